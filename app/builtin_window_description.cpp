@@ -1,5 +1,5 @@
 #include "app/pictures/builtin_pictures.h"
-#include "app/window_description.h"
+#include "app/builtin_window_description.h"
 #include "common/colour.h"
 
 namespace sorvane {

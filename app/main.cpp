@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "app/builtin_window_description.h"
 #include "app/commands.h"
 #include "app/program.h"
 
@@ -18,6 +19,6 @@ int main(int argc, char** argv) {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   sorvane::install_toolkit_translation();
 
-  return sorvane::run_program(sorvane::builtin_window_description(), sorvane::command_handlers(),
-                              sorvane::builtin_control_factory());
+  return sorvane::run_program(sorvane::builtin_window_description(),
+                              sorvane::builtin_control_factory(), sorvane::bind_command_handlers);
 }

@@ -5,13 +5,13 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "app/main_window.h"
+#include "app/controls/main_window.h"
 
 namespace sorvane {
 
-int run_program(const WindowDescription& description, const HandlerTable& handlers,
-                const ControlFactory& factory) {
-  std::unique_ptr<MainWindow> window = load_main_window(description, handlers, factory);
+int run_program(const WindowDescription& description, const ControlFactory& factory,
+                const HandlerBinder& bind_handlers) {
+  std::unique_ptr<MainWindow> window = load_main_window(description, factory, bind_handlers);
   if (!window) return -1;
   // A window that closed while it was being created leaves nothing to run.
   if (!window->isVisible()) return 0;

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "display/composition.h"
+#include "display/compose/composition.h"
 #include "display/frame_style.h"
 #include "display/picture.h"
 

@@ -14,9 +14,9 @@
 #include "common/byte_buffer.h"
 #include "common/colour.h"
 #include "common/raster.h"
-#include "display/background_raster.h"
-#include "display/composition.h"
-#include "display/picture_store.h"
+#include "display/compose/background_raster.h"
+#include "display/compose/composition.h"
+#include "display/compose/picture_store.h"
 
 namespace sorvane {
 
@@ -37,19 +37,6 @@ struct CartoonObject {
   int gif_auto_destroy = 0;
 };
 
-// Drawing settings that the area keeps for drawing operations.
-struct CartoonDrawingSettings {
-  std::int64_t pen_style = 1;
-  std::int64_t draw_rop2 = 12;
-  std::int64_t pen_width = 0;
-  ColourValue pen_color = 0;
-  std::int64_t brush_style = 1;
-  ColourValue brush_color = 0xFFFFFF;
-  ColourValue text_color = 0;
-  ColourValue text_back_color = kNoColour;
-  std::string font;  // empty: none
-};
-
 // The layered display area: a background raster built from picture file
 // bytes, with picture objects composed over it pixel by pixel. Every pixel
 // it puts on the screen is its own composition; it never erases first.
@@ -67,8 +54,6 @@ class CartoonBox : public QFrame {
   void set_pic(ByteBuffer bytes);
   int pic_draw_mode() const { return pic_draw_mode_; }
   void set_pic_draw_mode(int mode);
-  CartoonDrawingSettings& drawing_settings() { return drawing_; }
-  const CartoonDrawingSettings& drawing_settings() const { return drawing_; }
 
   // Adds an object without a picture at (x, y); ids count 1, 2, 3, ... and
   // are never reused. It goes after every object of its layer or below.
@@ -113,7 +98,6 @@ class CartoonBox : public QFrame {
   ColourValue back_color_ = kNoColour;
   ByteBuffer pic_;
   int pic_draw_mode_ = 0;
-  CartoonDrawingSettings drawing_;
 
   PixelRaster background_;
   bool background_stale_ = true;

@@ -9,7 +9,7 @@
 #include <QScreen>
 
 #include "display/frame_style.h"
-#include "display/picture_decoders.h"
+#include "display/decode/picture_decoders.h"
 
 namespace sorvane {
 

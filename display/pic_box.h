@@ -12,7 +12,7 @@
 #include "common/colour.h"
 #include "common/raster.h"
 #include "display/picture.h"
-#include "display/picture_format.h"
+#include "display/decode/picture_format.h"
 
 namespace sorvane {
 
@@ -54,10 +54,6 @@ class PicBox : public QFrame {
   void set_initial_draw_mode(int mode);
   bool play_animation() const { return play_animation_; }
   void set_play_animation(bool play);
-  const std::string& data_source() const { return data_source_; }
-  void set_data_source(std::string name) { data_source_ = std::move(name); }
-  const std::string& data_column() const { return data_column_; }
-  void set_data_column(std::string name) { data_column_ = std::move(name); }
 
   // Decodes the bytes into the kept picture. True when they were empty or
   // decoded; the previous picture is gone either way.
@@ -88,8 +84,6 @@ class PicBox : public QFrame {
   ByteBuffer pic_;
   int draw_mode_ = 0;
   bool play_animation_ = true;
-  std::string data_source_;
-  std::string data_column_;
 
   PicBoxPicture picture_;
   std::size_t frame_ = 0;

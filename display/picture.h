@@ -13,7 +13,7 @@
 #include "common/byte_buffer.h"
 #include "common/colour.h"
 #include "common/raster.h"
-#include "display/decode_limits.h"
+#include "display/decode/decode_limits.h"
 
 namespace sorvane {
 

@@ -5,7 +5,7 @@
 // quickly and the fuzzer keeps its pace (fresh memory is what costs most).
 // The unit tests cover the program's own bounds.
 
-#include "display/decode_limits.h"
+#include "display/decode/decode_limits.h"
 
 namespace sorvane::fuzz {
 

@@ -5,22 +5,22 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "app/component_control.h"
-#include "app/main_window.h"
+#include "app/builtin_window_description.h"
+#include "app/controls/main_window.h"
 #include "display/cartoon_box.h"
 
 namespace sorvane {
 namespace {
 
 std::unique_ptr<MainWindow> real_window() {
-  return load_main_window(builtin_window_description(), command_handlers(),
-                          builtin_control_factory());
+  return load_main_window(builtin_window_description(), builtin_control_factory(),
+                          bind_command_handlers);
 }
 
 TEST(Commands, TheWindowIsCreatedWithTheOverlayAsObjectOne) {
   auto window = real_window();
   ASSERT_NE(window, nullptr);
-  auto& area = window->control_as<ComponentControl<CartoonBox>>("动画框1")->component();
+  auto& area = *window->component<CartoonBox>("动画框1");
   ASSERT_EQ(area.objects().size(), 1u);
   const CartoonObject& overlay = area.objects().front();
   EXPECT_EQ(overlay.id, 1);
@@ -45,8 +45,9 @@ TEST(Commands, ToggleHidesAndShowsThePanelAndNamesTheNextPress) {
     const char* caption;
   } after_press[] = {
       {false, "显示服务图标管理"}, {true, "隐藏服务图标管理"}, {false, "显示服务图标管理"}};
+  const CommandTargets targets = *find_command_targets(*window);
   for (const auto& expected : after_press) {
-    handle_panel_toggle_click(*window);
+    handle_panel_toggle_click(targets);
     EXPECT_EQ(setting_bool(*panel->setting(Control::kVisible)), expected.visible);
     EXPECT_EQ(setting_text(*button->setting("caption")), expected.caption);
   }
@@ -57,8 +58,9 @@ TEST(Commands, PointerHandlersChangeNothing) {
   ASSERT_NE(window, nullptr);
   const ByteBuffer before =
       setting_bytes(*window->control("动画框1")->setting("pic"));
-  handle_panel_left_press(*window, 10, 20, 1);
-  handle_object_left_press(*window, 1);
+  const CommandTargets targets = *find_command_targets(*window);
+  handle_panel_left_press(targets, 10, 20, 1);
+  handle_object_left_press(targets, 1);
   EXPECT_EQ(setting_bytes(*window->control("动画框1")->setting("pic")), before);
   EXPECT_TRUE(setting_bool(*window->control("图片框1")->setting(Control::kVisible)));
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <QWidget>
+
+#include "app/controls/control_kinds.h"
+
+namespace sorvane {
+
+// Kind `window`: the program's one top-level window. It keeps its controls,
+// finds them by name, and sees every key press meant for it or any of its
+// controls before the focused control does (Esc, Tab, Shift+Tab, Enter, F1).
+class MainWindow : public QWidget {
+ public:
+  explicit MainWindow(QSize outer_size);
+  ~MainWindow() override;
+
+  // The window's own record (kind `window`, setting 8 `caption`).
+  Control& own_control() { return own_control_; }
+
+  // `tab_stop` controls join the keyboard's tab cycle, ordered by tab
+  // index and then by the order they were added in.
+  void add_control(std::unique_ptr<Control> control, bool tab_stop, int tab_index);
+  // The control of that name, or nullptr.
+  Control* control(std::string_view name) const;
+  // The component of the control of that name when it is of kind
+  // `Component`; nullptr when there is none or it is of another kind.
+  template <typename Component>
+  Component* component(std::string_view name) const {
+    auto* typed = dynamic_cast<ControlOf<Component>*>(control(name));
+    return typed ? &typed->component() : nullptr;
+  }
+
+  // The controls of the tab cycle that can take the focus now, in order.
+  std::vector<QWidget*> tab_cycle() const;
+  void focus_next(bool forward);
+
+  // Raises the window's "created" event; the loader calls it once, while
+  // the window is still hidden.
+  void raise_created() { own_control_.raise_event("created"); }
+
+  // The outer size the window keeps (frame included).
+  QSize outer_size() const { return outer_size_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Entry {
+    std::unique_ptr<Control> control;
+    bool tab_stop;
+    int tab_index;
+  };
+
+  bool handle_key(QKeyEvent* key);
+  void open_help_file() const;
+  void keep_outer_size();
+
+  QSize outer_size_;
+  ControlOf<MainWindow> own_control_;
+  // Destroyed before the QWidget base deletes the controls' widgets.
+  std::vector<Entry> controls_;
+  QRect required_client_;  // where the controls lie; the client area holds it
+  bool fitting_ = false;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,99 @@
+#include "app/controls/window_loader.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+
+#include "app/controls/main_window.h"
+
+namespace sorvane {
+
+QPoint centred_window_position(QSize screen, QSize outer) {
+  // Integer division in C++ truncates toward zero: (768 - 905) / 2 is -68.
+  return {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2};
+}
+
+namespace {
+
+QIcon icon_from_ico(const ByteBuffer& bytes) {
+  QPixmap pixmap;
+  if (bytes.empty() ||
+      !pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO"))
+    return {};
+  return QIcon(pixmap);
+}
+
+bool apply_common_settings(Control& control, const ControlDescription& d) {
+  return control.set_setting(Control::kTag, d.tag) &&
+         control.set_setting(Control::kDisabled, std::int64_t{d.disabled}) &&
+         control.set_setting(Control::kMousePointer, std::int64_t{d.mouse_pointer});
+}
+
+// Routes each control's events to the handlers the description binds them
+// to. False when a binding names a handler or a control that is not there.
+bool connect_bindings(MainWindow& window, const std::vector<EventBinding>& bindings,
+                      const HandlerTable& handlers) {
+  std::map<Control*, std::map<std::string, EventHandler>> routes;
+  for (const EventBinding& b : bindings) {
+    const auto handler = handlers.find(b.handler);
+    Control* source = b.source.empty() ? &window.own_control() : window.control(b.source);
+    if (handler == handlers.end() || !source) return false;
+    routes[source][b.event] = handler->second;
+  }
+  for (auto& [source, by_event] : routes) {
+    source->set_event_sink([by_event = std::move(by_event)](const std::string& event,
+                                                            const EventArgs& args) {
+      const auto it = by_event.find(event);
+      if (it != by_event.end()) it->second(args);
+    });
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<MainWindow> load_main_window(const WindowDescription& description,
+                                             const ControlFactory& factory,
+                                             const HandlerBinder& bind_handlers) {
+  const QSize outer(description.outer_width, description.outer_height);
+  auto window = std::make_unique<MainWindow>(outer);
+  window->setWindowTitle(QString::fromStdString(description.title));
+  const QIcon icon = icon_from_ico(description.icon);
+  if (!icon.isNull()) window->setWindowIcon(icon);
+  window->setFont(QApplication::font());
+  window->setAutoFillBackground(true);  // the button-face colour of the palette
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    window->move(centred_window_position(screen->size(), outer));
+
+  std::vector<QWidget*> shown_at_start;
+  for (const ControlDescription& d : description.controls) {
+    const auto maker = factory.find(d.kind);
+    if (maker == factory.end()) return nullptr;
+    std::unique_ptr<Control> control = maker->second(d, window.get());
+    if (!control || !apply_common_settings(*control, d)) return nullptr;
+    if (QWidget* w = control->widget()) {
+      w->hide();
+      // Each control goes on top of those created before it.
+      w->raise();
+      if (d.visible) shown_at_start.push_back(w);
+    }
+    window->add_control(std::move(control), d.tab_stop, d.tab_index);
+  }
+
+  const std::optional<HandlerTable> handlers = bind_handlers(*window);
+  if (!handlers || !connect_bindings(*window, description.events, *handlers)) return nullptr;
+
+  for (QWidget* w : shown_at_start) w->show();
+
+  window->raise_created();
+
+  window->show();
+  window->activateWindow();
+  const std::vector<QWidget*> cycle = window->tab_cycle();
+  if (!cycle.empty()) cycle.front()->setFocus(Qt::ActiveWindowFocusReason);
+  return window;
+}
+
+}  // namespace sorvane
