@@ -17,16 +17,40 @@ namespace sorvane {
 
 namespace {
 
-// One stamp for all display areas of the process: pending regions are
-// painted at once when more than 100 ms have passed since the last time.
-QElapsedTimer& forced_update_stamp() {
-  static QElapsedTimer stamp;
-  if (!stamp.isValid()) stamp.start();
-  return stamp;
-}
-
 constexpr int kTickMs = 5;
 constexpr qint64 kForcedUpdateMs = 100;
+
+// One rhythm for all display areas of the process: a tick paints the
+// pending regions at once when more than 100 ms have passed since the last
+// forced update.
+class ForcedUpdateStamp {
+ public:
+  static ForcedUpdateStamp& shared() {
+    static ForcedUpdateStamp stamp;
+    return stamp;
+  }
+
+  // True, and the stamp renewed, when a forced update is due.
+  bool due() {
+    const qint64 now = clock_.elapsed();
+    if (now - last_ms_ <= kForcedUpdateMs) return false;
+    last_ms_ = now;
+    return true;
+  }
+
+  // Ticks that rest do not renew the stamp; when they start again, the
+  // stamp is moved on as if they had run all along, so that the forced
+  // updates keep their 100 ms rhythm.
+  void catch_up() {
+    const qint64 now = clock_.elapsed();
+    if (now - last_ms_ > kForcedUpdateMs) last_ms_ = now - (now - last_ms_) % kForcedUpdateMs;
+  }
+
+ private:
+  ForcedUpdateStamp() { clock_.start(); }
+  QElapsedTimer clock_;
+  qint64 last_ms_ = 0;
+};
 
 }  // namespace
 
@@ -37,8 +61,9 @@ CartoonBox::CartoonBox(QWidget* parent) : QFrame(parent) {
   setAutoFillBackground(false);
   setCursor(Qt::ArrowCursor);
   apply_frame_style(*this, border_);
+  // The tick runs only while it has work (see has_tick_work).
+  tick_timer_.setInterval(kTickMs);
   connect(&tick_timer_, &QTimer::timeout, this, [this] { tick(); });
-  tick_timer_.start(kTickMs);
 }
 
 CartoonBox::~CartoonBox() = default;
@@ -161,6 +186,7 @@ void CartoonBox::invalidate(const QRect& client_rect) {
   if (r.isEmpty()) return;
   pending_ += r;
   update(r);
+  wake_tick();
 }
 
 int CartoonBox::hit_test(int x, int y) const {
@@ -206,6 +232,8 @@ void CartoonBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (border_ != 0) drawFrame(&painter);
   pending_ -= event->region();
+  // What a sibling above covers is never painted here; it is not pending.
+  pending_ &= visibleRegion();
 
   const QRect client = contentsRect();
   const PixelRaster& background = background_raster();
@@ -231,13 +259,32 @@ void CartoonBox::mousePressEvent(QMouseEvent* event) {
   QFrame::mousePressEvent(event);
 }
 
+bool CartoonBox::has_tick_work() const {
+  // A hidden area paints nothing; showing it wakes the tick again.
+  if (!isVisible()) return false;
+  if (!pending_.isEmpty()) return true;
+  // Objects that play frames would need ticks too; automatic movement,
+  // rotation and expiry are not modelled, so nothing else does.
+  return std::any_of(objects_.begin(), objects_.end(),
+                     [](const CartoonObject& o) { return o.play_gif; });
+}
+
+void CartoonBox::wake_tick() {
+  if (tick_timer_.isActive() || !has_tick_work()) return;
+  ForcedUpdateStamp::shared().catch_up();
+  tick_timer_.start();
+}
+
 void CartoonBox::tick() {
   // None of this program's objects moves, turns, plays or expires, so a
   // tick only hastens the painting of regions already invalidated.
-  QElapsedTimer& stamp = forced_update_stamp();
-  if (stamp.elapsed() <= kForcedUpdateMs) return;
-  if (!pending_.isEmpty() && isVisible()) repaint(pending_);
-  stamp.restart();
+  if (ForcedUpdateStamp::shared().due() && !pending_.isEmpty() && isVisible()) repaint(pending_);
+  if (!has_tick_work()) tick_timer_.stop();
+}
+
+void CartoonBox::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  wake_tick();
 }
 
 }  // namespace sorvane

@@ -80,11 +80,14 @@ class CartoonBox : public QFrame {
   // The client rectangle composed exactly as it is painted (T = 0).
   PixelRaster compose(const QRect& client_rect);
   const PictureStore& picture_store() const { return store_; }
+  // Whether the tick runs now; it rests while there is nothing to do.
+  bool ticking() const { return tick_timer_.isActive(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void rebuild_background();
@@ -92,6 +95,11 @@ class CartoonBox : public QFrame {
   void invalidate_object(const CartoonObject& o);
   QRect object_rect(const CartoonObject& o) const;
   std::vector<ComposedObject> composed_objects() const;
+  // The 5 ms tick runs only while it has work: a pending invalid region
+  // of a shown area, or an object that plays its frames. It stops when the
+  // work is done and starts again when new work appears.
+  bool has_tick_work() const;
+  void wake_tick();
   void tick();
 
   int border_ = 0;

@@ -101,6 +101,32 @@ TEST_F(BuiltInArea, LeftPressReportsTheObjectHitOrZeroAndTakesTheFocus) {
   EXPECT_EQ(area.hit_test(100, 877), -1);  // the overlay's last rows are transparent
 }
 
+// The 5 ms tick only hastens pending paints, so it runs while a paint is
+// pending and rests otherwise; here the area lies under an opaque sibling,
+// as the panel lies over the program's display area, whose part is never
+// painted by the area and must not keep the tick awake.
+TEST(CartoonBoxTest, TickRestsUnlessAPaintIsPending) {
+  QWidget window;
+  window.resize(60, 60);
+  CartoonBox area(&window);
+  area.setGeometry(0, 0, 60, 60);
+  area.set_back_color(0x0000FF);
+  QWidget cover(&window);
+  cover.setAutoFillBackground(true);
+  cover.setGeometry(10, 10, 20, 20);
+  EXPECT_FALSE(area.ticking()) << "a hidden area has nothing to paint";
+
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(QTest::qWaitFor([&area] { return !area.ticking(); }, 5000));
+
+  area.set_back_color(0x00FF00);
+  EXPECT_TRUE(area.ticking());
+  EXPECT_TRUE(QTest::qWaitFor([&area] { return !area.ticking(); }, 5000));
+  const PixelRaster shown = raster_of(window.grab().toImage());
+  EXPECT_EQ(shown.at(5, 5) & 0xFFFFFFu, colour_to_pixel(0x00FF00) & 0xFFFFFFu);
+}
+
 TEST(CartoonBoxTest, ObjectsCountFromOneAndLaterOnesDrawAbove) {
   CartoonBox area;
   area.resize(4, 4);
