@@ -100,6 +100,11 @@ WindowDescription builtin_window_description() {
       {"按钮3", "clicked", "handle_save_click"},
       {"图片框1", "left_button_pressed", "handle_panel_left_press"},
       {"动画框1", "物体左键被按下", "handle_object_left_press"},
+      // Keys held with Ctrl, anywhere in the window.
+      {"", "key Ctrl+O", "handle_upload_key"},
+      {"", "key Ctrl+S", "handle_save_key"},
+      {"", "key Ctrl+C", "handle_copy_key"},
+      {"", "key Ctrl+V", "handle_paste_key"},
   };
   return w;
 }

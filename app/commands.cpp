@@ -4,21 +4,29 @@
 #include "app/controls/push_button.h"
 #include "app/pictures/builtin_pictures.h"
 #include "display/cartoon_box.h"
+#include "display/decode/picture_decoders.h"
 #include "display/pic_box.h"
+#include "services/bmp_encoder.h"
 #include "services/common_dlg.h"
+#include "services/mime_picture.h"
 #include "services/snapshot.h"
-#include "services/whole_file.h"
 
 namespace sorvane {
 
-std::optional<CommandTargets> find_command_targets(MainWindow& window) {
+std::optional<CommandTargets> find_command_targets(MainWindow& window,
+                                                   const CommandServices& services) {
   auto* area = window.component<CartoonBox>("动画框1");
+  auto* upload_button = window.component<PushButton>("按钮1");
   auto* panel = window.component<PicBox>("图片框1");
   auto* panel_button = window.component<PushButton>("按钮2");
+  auto* save_button = window.component<PushButton>("按钮3");
   auto* open_dialog = window.component<CommonDlg>("通用对话框1");
   auto* save_dialog = window.component<CommonDlg>("通用对话框2");
-  if (!area || !panel || !panel_button || !open_dialog || !save_dialog) return std::nullopt;
-  return CommandTargets{window, *area, *panel, *panel_button, *open_dialog, *save_dialog};
+  if (!area || !upload_button || !panel || !panel_button || !save_button || !open_dialog ||
+      !save_dialog)
+    return std::nullopt;
+  return CommandTargets{window,       *area,        *upload_button, *panel, *panel_button,
+                        *save_button, *open_dialog, *save_dialog,   services};
 }
 
 void handle_window_created(const CommandTargets& t) {
@@ -48,36 +56,95 @@ void handle_panel_toggle_click(const CommandTargets& t) {
   }
 }
 
+std::string save_failure_text(const std::string& file_name, WriteFailure failure) {
+  const char* reason = "写入文件时出错";
+  switch (failure) {
+    case WriteFailure::kNone: reason = "无法截取显示区的图片"; break;
+    case WriteFailure::kBadName: reason = "文件名无效"; break;
+    case WriteFailure::kFolderMissing: reason = "文件夹不存在"; break;
+    case WriteFailure::kNoPermission: reason = "没有写入权限"; break;
+    case WriteFailure::kLocked: reason = "文件正被其他程序使用"; break;
+    case WriteFailure::kNoSpace: reason = "磁盘空间不足"; break;
+    case WriteFailure::kNotAFile: reason = "同名的文件夹或设备已存在"; break;
+    case WriteFailure::kOutOfMemory: reason = "内存不足"; break;
+    case WriteFailure::kIoError: break;
+  }
+  return "无法保存图片到 “" + file_name + "”：" + reason + "。";
+}
+
 void handle_save_click(const CommandTargets& t) {
   if (!t.save_dialog.open(&t.window)) return;
-  // Captured at once, before anything else is handled. A failed capture is
-  // an empty buffer, and the file is then written empty.
+  // Captured at once, before anything else is handled.
   const ByteBuffer picture = snapshot_window(window_handle(&t.display_area));
-  write_whole_file(t.save_dialog.file_name(), picture);
+  const std::string name = t.save_dialog.file_name();
+  // An empty capture writes nothing: an empty file would destroy the
+  // picture saved there before. Either failure is told, never silent.
+  const WriteFailure failure =
+      picture.empty() ? WriteFailure::kNone : write_whole_file(name, picture).failure;
+  if (picture.empty() || failure != WriteFailure::kNone)
+    t.services.messages.warn(&t.window, "保存图片", save_failure_text(name, failure));
+}
+
+void handle_upload_key(const CommandTargets& t) { t.upload_button.click(); }
+
+void handle_save_key(const CommandTargets& t) { t.save_button.click(); }
+
+void handle_copy_key(const CommandTargets& t) {
+  const PixelRaster picture = capture_control(window_handle(&t.display_area));
+  if (!picture.empty()) t.services.clipboard.put_picture(picture);
+}
+
+std::optional<ByteBuffer> background_bytes_for(const IncomingPicture& incoming) {
+  if (!incoming.local_files.empty()) return read_whole_file(incoming.local_files.front());
+  if (incoming.image.empty()) return std::nullopt;
+  PixelRaster over_white = incoming.image;
+  composite_over_white(over_white);
+  return encode_bmp24(over_white);
+}
+
+void handle_paste_key(const CommandTargets& t) { handle_drop(t, t.services.clipboard.incoming()); }
+
+void handle_drop(const CommandTargets& t, const IncomingPicture& dropped) {
+  // As an upload: bytes that do not decode leave the fill colour.
+  if (std::optional<ByteBuffer> bytes = background_bytes_for(dropped))
+    t.display_area.set_pic(std::move(*bytes));
 }
 
 void handle_panel_left_press(const CommandTargets&, int, int, int) {}
 
 void handle_object_left_press(const CommandTargets&, int) {}
 
-std::optional<HandlerTable> bind_command_handlers(MainWindow& window) {
-  const std::optional<CommandTargets> found = find_command_targets(window);
-  if (!found) return std::nullopt;
-  const CommandTargets t = *found;
-  auto to_int = [](std::int64_t v) { return static_cast<int>(v); };
-  return HandlerTable{
-      {"handle_window_created", [t](const EventArgs&) { handle_window_created(t); }},
-      {"handle_upload_click", [t](const EventArgs&) { handle_upload_click(t); }},
-      {"handle_panel_toggle_click", [t](const EventArgs&) { handle_panel_toggle_click(t); }},
-      {"handle_save_click", [t](const EventArgs&) { handle_save_click(t); }},
-      {"handle_panel_left_press",
-       [t, to_int](const EventArgs& a) {
-         if (a.size() == 3) handle_panel_left_press(t, to_int(a[0]), to_int(a[1]), to_int(a[2]));
-       }},
-      {"handle_object_left_press",
-       [t, to_int](const EventArgs& a) {
-         if (a.size() == 1) handle_object_left_press(t, to_int(a[0]));
-       }},
+HandlerBinder command_handler_binder(CommandServices services) {
+  return [services](MainWindow& window) -> std::optional<HandlerTable> {
+    const std::optional<CommandTargets> found = find_command_targets(window, services);
+    if (!found) return std::nullopt;
+    const CommandTargets t = *found;
+    window.set_drop_handler({[](const QMimeData& data) { return carries_picture(data); },
+                             [t](const QMimeData& data) {
+                               handle_drop(t, incoming_picture_from(data));
+                             }});
+    auto to_int = [](std::int64_t v) { return static_cast<int>(v); };
+    auto plain = [t](void (*handler)(const CommandTargets&)) {
+      return [t, handler](const EventArgs&) { handler(t); };
+    };
+    return HandlerTable{
+        {"handle_window_created", plain(handle_window_created)},
+        {"handle_upload_click", plain(handle_upload_click)},
+        {"handle_panel_toggle_click", plain(handle_panel_toggle_click)},
+        {"handle_save_click", plain(handle_save_click)},
+        {"handle_upload_key", plain(handle_upload_key)},
+        {"handle_save_key", plain(handle_save_key)},
+        {"handle_copy_key", plain(handle_copy_key)},
+        {"handle_paste_key", plain(handle_paste_key)},
+        {"handle_panel_left_press",
+         [t, to_int](const EventArgs& a) {
+           if (a.size() == 3) handle_panel_left_press(t, to_int(a[0]), to_int(a[1]), to_int(a[2]));
+         }},
+        {"handle_object_left_press",
+         [t, to_int](const EventArgs& a) {
+           if (a.size() == 1) handle_object_left_press(t, to_int(a[0]));
+         }},
+    };
   };
 }
 

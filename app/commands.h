@@ -1,8 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "app/controls/window_loader.h"
+#include "services/clipboard.h"
+#include "services/user_messages.h"
+#include "services/whole_file.h"
 
 namespace sorvane {
 
@@ -12,19 +16,29 @@ class MainWindow;
 class PicBox;
 class PushButton;
 
+// The services the commands use besides the window's own controls.
+struct CommandServices {
+  Clipboard& clipboard;
+  UserMessages& messages;
+};
+
 // The controls the commands work on, found by name and kind once, when the
-// window is loaded.
+// window is loaded, and the services.
 struct CommandTargets {
   MainWindow& window;
-  CartoonBox& display_area;  // 动画框1
-  PicBox& panel;             // 图片框1
-  PushButton& panel_button;  // 按钮2
-  CommonDlg& open_dialog;    // 通用对话框1
-  CommonDlg& save_dialog;    // 通用对话框2
+  CartoonBox& display_area;   // 动画框1
+  PushButton& upload_button;  // 按钮1
+  PicBox& panel;              // 图片框1
+  PushButton& panel_button;   // 按钮2
+  PushButton& save_button;    // 按钮3
+  CommonDlg& open_dialog;     // 通用对话框1
+  CommonDlg& save_dialog;     // 通用对话框2
+  CommandServices services;
 };
 
 // Nothing when one of the controls is missing or of another kind.
-std::optional<CommandTargets> find_command_targets(MainWindow& window);
+std::optional<CommandTargets> find_command_targets(MainWindow& window,
+                                                   const CommandServices& services);
 
 // The program's event handlers. They keep no state between calls and
 // report nothing.
@@ -35,15 +49,37 @@ void handle_window_created(const CommandTargets& targets);
 void handle_upload_click(const CommandTargets& targets);
 // 按钮2: hides or shows the panel picture and re-captions the button.
 void handle_panel_toggle_click(const CommandTargets& targets);
-// 按钮3: saves what the display area shows as a BMP file.
+// 按钮3: saves what the display area shows as a BMP file; a save that
+// fails says so and why in a message box.
 void handle_save_click(const CommandTargets& targets);
+// Ctrl+O and Ctrl+S: press 按钮1 and 按钮3, exactly as a click does.
+void handle_upload_key(const CommandTargets& targets);
+void handle_save_key(const CommandTargets& targets);
+// Ctrl+C: puts what a save would write now on the clipboard as an image.
+void handle_copy_key(const CommandTargets& targets);
+// Ctrl+V: the clipboard's file or picture becomes the background.
+void handle_paste_key(const CommandTargets& targets);
+// A drop of local files or picture data onto the window: as Ctrl+V.
+void handle_drop(const CommandTargets& targets, const IncomingPicture& dropped);
 // 图片框1 left press (x, y, keys) and 动画框1 object press (id): nothing.
 void handle_panel_left_press(const CommandTargets& targets, int x, int y, int keys);
 void handle_object_left_press(const CommandTargets& targets, int object_id);
 
-// The handlers above by the names the description binds them with, bound
-// to the window's controls; nothing when a control they need is missing or
-// of another kind, which fails the load.
-std::optional<HandlerTable> bind_command_handlers(MainWindow& window);
+// What a pasted or dropped picture puts into the display area's `pic`: the
+// first local file's bytes, read whole; else the picture data laid over
+// white, as 24-bit BMP bytes; else nothing.
+std::optional<ByteBuffer> background_bytes_for(const IncomingPicture& incoming);
+
+// The message a failed save shows: the file's name and the reason in plain
+// words ("无法保存图片到 “…”：磁盘空间不足。"). kNone stands for a capture
+// that came back empty.
+std::string save_failure_text(const std::string& file_name, WriteFailure failure);
+
+// A binder that gives the handlers above by the names the description binds
+// them with, bound to the window's controls and to `services` (which must
+// outlive the window), and takes the window's drops; the binder gives
+// nothing when a control the handlers need is missing or of another kind,
+// which fails the load.
+HandlerBinder command_handler_binder(CommandServices services);
 
 }  // namespace sorvane

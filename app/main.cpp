@@ -7,6 +7,8 @@
 #include "app/builtin_window_description.h"
 #include "app/commands.h"
 #include "app/program.h"
+#include "services/modal_message_box.h"
+#include "services/system_clipboard.h"
 
 int main(int argc, char** argv) {
   // Only the program's name goes to Qt, which would otherwise take options
@@ -19,6 +21,9 @@ int main(int argc, char** argv) {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   sorvane::install_toolkit_translation();
 
+  sorvane::SystemClipboard clipboard;
+  sorvane::ModalMessageBox messages;
   return sorvane::run_program(sorvane::builtin_window_description(),
-                              sorvane::builtin_control_factory(), sorvane::bind_command_handlers);
+                              sorvane::builtin_control_factory(),
+                              sorvane::command_handler_binder({clipboard, messages}));
 }

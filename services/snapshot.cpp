@@ -129,6 +129,13 @@ int snapshot_dimension(int captured, int requested) {
   return static_cast<int>(size);
 }
 
+PixelRaster capture_control(std::uintptr_t source_window) {
+  PixelRaster raster;
+  QWidget* control = source_window == 0 ? nullptr : registry().widget_for(source_window);
+  if (control == nullptr || !capture_widget(control, raster)) return {};
+  return raster;
+}
+
 ByteBuffer snapshot_window(std::uintptr_t source_window, int width, int height) {
   PixelRaster raster;
   QImage image;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/byte_buffer.h"
+#include "common/raster.h"
 
 class QWidget;
 
@@ -38,5 +39,11 @@ int snapshot_dimension(int captured, int requested);
 // independently, with smooth resampling; a size of 0 or less, or a picture
 // too large for a byte buffer, yields an empty buffer.
 ByteBuffer snapshot_window(std::uintptr_t source_window = 0, int width = 0, int height = 0);
+
+// The same capture of a control as snapshot_window makes for its handle, at
+// 1 : 1, as opaque pixels instead of BMP bytes: what a save would write at
+// this moment. Empty for handle 0, a handle whose widget is gone or was never
+// given, or a failed capture.
+PixelRaster capture_control(std::uintptr_t source_window);
 
 }  // namespace sorvane

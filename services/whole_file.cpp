@@ -96,7 +96,10 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (n == 0) return false;  // the device takes no more
+    if (n == 0) {  // the device takes no more
+      errno = ENOSPC;
+      return false;
+    }
     data += n;
     size -= static_cast<std::size_t>(n);
   }
@@ -147,6 +150,36 @@ std::string resolve_target(const std::string& path) {
   return out;
 }
 
+WriteResult failed(WriteFailure why) { return WriteResult{why}; }
+
+// The failure that the last system call's errno stands for.
+WriteResult failed_with_errno() {
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+      return failed(WriteFailure::kFolderMissing);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return failed(WriteFailure::kNoPermission);
+    case EWOULDBLOCK:
+      return failed(WriteFailure::kLocked);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return failed(WriteFailure::kNoSpace);
+    case EISDIR:
+      return failed(WriteFailure::kNotAFile);
+    case ENAMETOOLONG:
+      return failed(WriteFailure::kBadName);
+    case ENOMEM:
+      return failed(WriteFailure::kOutOfMemory);
+    default:
+      return failed(WriteFailure::kIoError);
+  }
+}
+
 }  // namespace
 
 ByteBuffer read_whole_file(const std::string& utf8_path) {
@@ -187,14 +220,14 @@ ByteBuffer read_whole_file(const std::string& utf8_path) {
   return buffer;
 }
 
-bool write_whole_file(const std::string& utf8_path, const ByteBuffer* const* buffers,
-                      std::size_t count) {
-  if (!usable_name(utf8_path)) return false;
+WriteResult write_whole_file(const std::string& utf8_path, const ByteBuffer* const* buffers,
+                             std::size_t count) {
+  if (!usable_name(utf8_path)) return failed(WriteFailure::kBadName);
   for (std::size_t i = 0; i < count; ++i) {
-    if (buffers[i] == nullptr) return false;
+    if (buffers[i] == nullptr) return failed(WriteFailure::kIoError);
   }
   const std::string target = resolve_target(utf8_path);
-  if (target.back() == '/') return false;  // names a folder
+  if (target.back() == '/') return failed(WriteFailure::kBadName);  // names a folder
 
   // An existing target must be a writable regular file. It is held with an
   // exclusive lock while the new contents are prepared, so readers and other
@@ -206,15 +239,17 @@ bool write_whole_file(const std::string& utf8_path, const ByteBuffer* const* buf
     const int fd = open_retrying(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd >= 0) {
       old_fd.adopt(fd);
-      if (::fstat(fd, &old_st) != 0 || !S_ISREG(old_st.st_mode)) return false;
+      if (::fstat(fd, &old_st) != 0) return failed_with_errno();
+      if (!S_ISREG(old_st.st_mode)) return failed(WriteFailure::kNotAFile);
       // A file without any write bit counts as read-only even for a
       // privileged user, who could otherwise write it anyway.
-      if ((old_st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-      if (::access(target.c_str(), W_OK) != 0) return false;
-      if (!lock_nonblocking(fd, LOCK_EX)) return false;
+      if ((old_st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return failed(WriteFailure::kNoPermission);
+      if (::access(target.c_str(), W_OK) != 0) return failed_with_errno();
+      if (!lock_nonblocking(fd, LOCK_EX)) return failed_with_errno();
       had_old = true;
     } else if (errno != ENOENT) {
-      return false;  // no access, a missing folder on the way, ...
+      return failed_with_errno();  // no access, a folder on the way that is a file, ...
     }
   }
 
@@ -228,15 +263,15 @@ bool write_whole_file(const std::string& utf8_path, const ByteBuffer* const* buf
       out.adopt(fd);
       temp.set(std::move(candidate));
     } else if (errno != EEXIST) {
-      return false;  // missing folder, no access, no space, ...
+      return failed_with_errno();  // missing folder, no access, no space, ...
     }
   }
-  if (!out.valid()) return false;
+  if (!out.valid()) return failed(WriteFailure::kIoError);
 
   if (had_old) {
     // The replacement keeps the old file's permissions and, where allowed,
     // its owner.
-    if (::fchmod(out.get(), old_st.st_mode & 07777) != 0) return false;
+    if (::fchmod(out.get(), old_st.st_mode & 07777) != 0) return failed_with_errno();
     if (::fchown(out.get(), old_st.st_uid, old_st.st_gid) != 0) {
       // Not permitted for an ordinary user on someone else's file: the new
       // file then belongs to the writer, as with any newly made file.
@@ -245,29 +280,29 @@ bool write_whole_file(const std::string& utf8_path, const ByteBuffer* const* buf
 
   for (std::size_t i = 0; i < count; ++i) {
     const ByteBuffer& b = *buffers[i];
-    if (!b.empty() && !write_all(out.get(), b.data(), b.size())) return false;
+    if (!b.empty() && !write_all(out.get(), b.data(), b.size())) return failed_with_errno();
   }
   // The data reach the disk before the name points at them.
-  if (::fdatasync(out.get()) != 0) return false;
-  if (!out.close_checked()) return false;
-  if (::rename(temp.path().c_str(), target.c_str()) != 0) return false;
+  if (::fdatasync(out.get()) != 0) return failed_with_errno();
+  if (!out.close_checked()) return failed_with_errno();
+  if (::rename(temp.path().c_str(), target.c_str()) != 0) return failed_with_errno();
   temp.release();
-  return true;
+  return {};
 }
 
-bool write_whole_file(const std::string& utf8_path,
-                      std::initializer_list<std::reference_wrapper<const ByteBuffer>> buffers) {
+WriteResult write_whole_file(const std::string& utf8_path,
+                             std::initializer_list<std::reference_wrapper<const ByteBuffer>> buffers) {
   std::vector<const ByteBuffer*> list;
   try {
     list.reserve(buffers.size());
   } catch (const std::bad_alloc&) {
-    return false;
+    return failed(WriteFailure::kOutOfMemory);
   }
   for (const ByteBuffer& b : buffers) list.push_back(&b);
   return write_whole_file(utf8_path, list.data(), list.size());
 }
 
-bool write_whole_file(const std::string& utf8_path, const ByteBuffer& buffer) {
+WriteResult write_whole_file(const std::string& utf8_path, const ByteBuffer& buffer) {
   const ByteBuffer* one = &buffer;
   return write_whole_file(utf8_path, &one, 1);
 }

@@ -13,6 +13,27 @@ namespace sorvane {
 // system unchanged and never shortened. Neither function reports an error
 // other than by its result.
 
+// Why a write did not happen, in words a user can act on.
+enum class WriteFailure {
+  kNone = 0,
+  kBadName,        // empty, names a folder, or holds a NUL byte
+  kFolderMissing,  // a folder on the way does not exist
+  kNoPermission,   // no write permission, a read-only file or file system
+  kLocked,         // another program holds a lock on the file
+  kNoSpace,        // the disk or the user's quota is full
+  kNotAFile,       // a folder, device or pipe stands where the file would be
+  kOutOfMemory,
+  kIoError,        // any other failure of the file system
+};
+
+// The result of a write: the failure, kNone when every byte was written.
+// Tests as true exactly when the write succeeded.
+struct [[nodiscard]] WriteResult {
+  WriteFailure failure = WriteFailure::kNone;
+  bool ok() const { return failure == WriteFailure::kNone; }
+  explicit operator bool() const { return ok(); }
+};
+
 // The whole contents of an existing regular file, or an empty buffer when the
 // name is empty, the file cannot be opened or read, is empty, is 2 GiB or
 // larger (a byte buffer's length is a signed 32-bit count), is not a regular
@@ -23,22 +44,22 @@ namespace sorvane {
 ByteBuffer read_whole_file(const std::string& utf8_path);
 
 // Creates or replaces the file with the buffers written one after another in
-// order (an empty buffer writes nothing). True when the file now holds all of
-// them.
+// order (an empty buffer writes nothing). Succeeds when the file now holds all
+// of them; otherwise says why not.
 //
 // The replacement is atomic: the bytes go to a new file in the same folder,
 // which is flushed to disk and then renamed over the target, so a failed or
 // interrupted write never leaves a truncated file and never destroys the file
 // that was there. A replaced file keeps its permission bits.
 //
-// False, with nothing changed, for an empty name, a missing folder, a folder
+// Fails, with nothing changed, for an empty name, a missing folder, a folder
 // or other non-regular file in the way, a read-only target (no write
 // permission for the caller, or no write bit at all), a target that another
 // program holds a lock on, or any write, flush or rename failure.
-bool write_whole_file(const std::string& utf8_path,
-                      std::initializer_list<std::reference_wrapper<const ByteBuffer>> buffers);
-bool write_whole_file(const std::string& utf8_path, const ByteBuffer& buffer);
-bool write_whole_file(const std::string& utf8_path, const ByteBuffer* const* buffers,
-                      std::size_t count);
+WriteResult write_whole_file(const std::string& utf8_path,
+                             std::initializer_list<std::reference_wrapper<const ByteBuffer>> buffers);
+WriteResult write_whole_file(const std::string& utf8_path, const ByteBuffer& buffer);
+WriteResult write_whole_file(const std::string& utf8_path, const ByteBuffer* const* buffers,
+                             std::size_t count);
 
 }  // namespace sorvane

@@ -105,8 +105,8 @@ bool Control::set_setting(std::string_view setting_name, const SettingValue& val
   return set_setting(setting_index(setting_name), value);
 }
 
-void Control::raise_event(const std::string& event, const EventArgs& args) const {
-  if (sink_) sink_(event, args);
+bool Control::raise_event(const std::string& event, const EventArgs& args) const {
+  return sink_ && sink_(event, args);
 }
 
 }  // namespace sorvane

@@ -14,7 +14,8 @@ class QWidget;
 namespace sorvane {
 
 using EventArgs = std::vector<std::int64_t>;
-using EventSink = std::function<void(const std::string& event, const EventArgs& args)>;
+// Runs the handler bound to the event, if any; true when one ran.
+using EventSink = std::function<bool(const std::string& event, const EventArgs& args)>;
 
 // Stored only: settings that every control keeps and reports but that
 // nothing in the program acts on.
@@ -70,8 +71,9 @@ class Control {
 
   // Events go to the sink that the window loader installs.
   void set_event_sink(EventSink sink) { sink_ = std::move(sink); }
-  // Hands an event of the control to its sink (the bound handler, if any).
-  void raise_event(const std::string& event, const EventArgs& args = {}) const;
+  // Hands an event of the control to its sink: true when a bound handler
+  // ran.
+  bool raise_event(const std::string& event, const EventArgs& args = {}) const;
 
  protected:
   Control(std::string kind, std::string name);

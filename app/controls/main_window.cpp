@@ -7,7 +7,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QUrl>
 
 namespace sorvane {
@@ -96,9 +100,53 @@ bool MainWindow::handle_key(QKeyEvent* key) {
       if (mods != Qt::NoModifier) return false;
       open_help_file();
       return true;
-    default:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
       return false;
+    default:
+      // A key held with Ctrl or Alt that the description binds, such as
+      // Ctrl+C, is the window's event "key Ctrl+C"; every other key goes on
+      // to the focused control.
+      if (!(mods & (Qt::ControlModifier | Qt::AltModifier))) return false;
+      return own_control_.raise_event(
+          "key " + QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key->key())))
+                       .toString(QKeySequence::PortableText)
+                       .toStdString());
   }
+}
+
+void MainWindow::set_drop_handler(DropHandler handler) {
+  drop_handler_ = std::move(handler);
+  setAcceptDrops(static_cast<bool>(drop_handler_.accepts));
+}
+
+bool MainWindow::takes_drop(const QMimeData* data) const {
+  return data != nullptr && drop_handler_.accepts && drop_handler_.accepts(*data);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (takes_drop(event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (takes_drop(event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  if (!takes_drop(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  if (drop_handler_.drop) drop_handler_.drop(*event->mimeData());
 }
 
 void MainWindow::open_help_file() const {

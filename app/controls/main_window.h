@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,18 @@ namespace sorvane {
 
 // Kind `window`: the program's one top-level window. It keeps its controls,
 // finds them by name, and sees every key press meant for it or any of its
-// controls before the focused control does (Esc, Tab, Shift+Tab, Enter, F1).
+// controls before the focused control does (Esc, Tab, Shift+Tab, Enter, F1,
+// and the Ctrl and Alt keys that its description binds).
 class MainWindow : public QWidget {
  public:
+  // What a drop onto the window does: `accepts` tells from a drag's data
+  // whether it would be taken (the pointer shows it while dragging), `drop`
+  // takes the dropped data.
+  struct DropHandler {
+    std::function<bool(const QMimeData& data)> accepts;
+    std::function<void(const QMimeData& data)> drop;
+  };
+
   explicit MainWindow(QSize outer_size);
   ~MainWindow() override;
 
@@ -42,6 +52,9 @@ class MainWindow : public QWidget {
   // the window is still hidden.
   void raise_created() { own_control_.raise_event("created"); }
 
+  // Without a handler (the start) the window takes no drops.
+  void set_drop_handler(DropHandler handler);
+
   // The outer size the window keeps (frame included).
   QSize outer_size() const { return outer_size_; }
 
@@ -50,6 +63,9 @@ class MainWindow : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   struct Entry {
@@ -61,6 +77,7 @@ class MainWindow : public QWidget {
   bool handle_key(QKeyEvent* key);
   void open_help_file() const;
   void keep_outer_size();
+  bool takes_drop(const QMimeData* data) const;
 
   QSize outer_size_;
   ControlOf<MainWindow> own_control_;
@@ -68,6 +85,7 @@ class MainWindow : public QWidget {
   std::vector<Entry> controls_;
   QRect required_client_;  // where the controls lie; the client area holds it
   bool fitting_ = false;
+  DropHandler drop_handler_;
 };
 
 }  // namespace sorvane

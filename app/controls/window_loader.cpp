@@ -46,7 +46,9 @@ bool connect_bindings(MainWindow& window, const std::vector<EventBinding>& bindi
     source->set_event_sink([by_event = std::move(by_event)](const std::string& event,
                                                             const EventArgs& args) {
       const auto it = by_event.find(event);
-      if (it != by_event.end()) it->second(args);
+      if (it == by_event.end()) return false;
+      it->second(args);
+      return true;
     });
   }
   return true;

@@ -138,18 +138,21 @@ TEST_F(WholeFile, BuffersAreWrittenInOrder) {
 
 TEST_F(WholeFile, EmptyNameIsRefusedAndCreatesNothing) {
   EXPECT_FALSE(write_whole_file("", bytes("x")));
+  EXPECT_EQ(write_whole_file("", bytes("x")).failure, WriteFailure::kBadName);
   EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(WholeFile, MissingFolderIsRefused) {
   EXPECT_FALSE(write_whole_file(path("no/such/folder.bmp"), bytes("x")));
+  EXPECT_EQ(write_whole_file(path("no/such/folder.bmp"), bytes("x")).failure,
+            WriteFailure::kFolderMissing);
   EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(WholeFile, ReadOnlyTargetIsLeftUnchanged) {
   put(path("ro.bmp"), "keep me");
   ASSERT_EQ(::chmod(path("ro.bmp").c_str(), 0444), 0);
-  EXPECT_FALSE(write_whole_file(path("ro.bmp"), bytes("new")));
+  EXPECT_EQ(write_whole_file(path("ro.bmp"), bytes("new")).failure, WriteFailure::kNoPermission);
   EXPECT_EQ(contents(path("ro.bmp")), "keep me");
   EXPECT_EQ(entries().size(), 1u) << "a temporary file was left behind";
 }
@@ -159,11 +162,17 @@ TEST_F(WholeFile, TargetLockedByAnotherProgramIsLeftUnchanged) {
   const int fd = ::open(path("busy.bmp").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_SH), 0);  // a reader holds it
-  EXPECT_FALSE(write_whole_file(path("busy.bmp"), bytes("new")));
+  EXPECT_EQ(write_whole_file(path("busy.bmp"), bytes("new")).failure, WriteFailure::kLocked);
   ::close(fd);
   EXPECT_EQ(contents(path("busy.bmp")), "in use");
   EXPECT_TRUE(write_whole_file(path("busy.bmp"), bytes("new")));
   EXPECT_EQ(contents(path("busy.bmp")), "new");
+}
+
+TEST_F(WholeFile, FolderInTheWayIsNotAFile) {
+  ASSERT_EQ(::mkdir(path("album.bmp").c_str(), 0755), 0);
+  EXPECT_EQ(write_whole_file(path("album.bmp"), bytes("x")).failure, WriteFailure::kNotAFile);
+  EXPECT_EQ(write_whole_file(path("album.bmp/"), bytes("x")).failure, WriteFailure::kBadName);
 }
 
 TEST_F(WholeFile, ReplacementKeepsPermissions) {
@@ -212,8 +221,8 @@ TEST_F(WriteFailingMidway, OldFileStaysIntactAndNoTemporaryRemains) {
   put(path("picture.bmp"), "the picture saved last time");
   limit_file_size(4096);
   const ByteBuffer big(10000, 0x42);
-  EXPECT_FALSE(write_whole_file(path("picture.bmp"), big));
-  EXPECT_FALSE(write_whole_file(path("fresh.bmp"), big));
+  EXPECT_EQ(write_whole_file(path("picture.bmp"), big).failure, WriteFailure::kNoSpace);
+  EXPECT_EQ(write_whole_file(path("fresh.bmp"), big).failure, WriteFailure::kNoSpace);
   ::setrlimit(RLIMIT_FSIZE, &old_limit_);
   EXPECT_EQ(contents(path("picture.bmp")), "the picture saved last time");
   EXPECT_EQ(entries(), std::vector<std::string>{"picture.bmp"});

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/raster.h"
+
+namespace sorvane {
+
+// A picture that another program hands over, by the clipboard or by a drop.
+struct IncomingPicture {
+  // Local files (UTF-8 paths), in the order offered; a file manager's copy.
+  std::vector<std::string> local_files;
+  // Picture data, each pixel with its transparency (T, 0 opaque); empty
+  // when none was offered.
+  PixelRaster image;
+
+  bool empty() const { return local_files.empty() && image.empty(); }
+};
+
+// The clipboard as the commands use it; the program's is SystemClipboard,
+// tests may use a fake.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  // Offers the picture (opaque pixels) to other programs as an image.
+  virtual void put_picture(const PixelRaster& picture) = 0;
+  // What the clipboard holds now, as far as it is a picture or local files.
+  virtual IncomingPicture incoming() const = 0;
+};
+
+}  // namespace sorvane
