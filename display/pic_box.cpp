@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -34,6 +35,29 @@ QImage opaque_image(const PixelRaster& raster) {
     for (int x = 0; x < raster.width; ++x) dst[x] = src[x] | 0xFF000000u;
   }
   return image;
+}
+
+// The raster as the control keeps a JPEG or BMP: 3-byte blue, green, red
+// pixels, rows bottom-up and unpadded (width * height * 3 bytes); empty when
+// the memory cannot be had.
+ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
+  ByteBuffer out;
+  if (raster.empty()) return out;
+  try {
+    out.resize(static_cast<std::size_t>(raster.width) * raster.height * 3);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  std::uint8_t* d = out.data();
+  for (int y = raster.height - 1; y >= 0; --y) {
+    const Pixel* s = raster.row(y);
+    for (int x = 0; x < raster.width; ++x) {
+      *d++ = pixel_blue(s[x]);
+      *d++ = pixel_green(s[x]);
+      *d++ = pixel_red(s[x]);
+    }
+  }
+  return out;
 }
 
 // A device bitmap made from bottom-up BGR rows (rows padded to 4 bytes by
@@ -105,15 +129,15 @@ bool PicBox::set_picture(const ByteBuffer& bytes) {
   bool decoded = false;
   if (kind == PictureFormat::Gif) {
     // A GIF keeps every frame; whether it plays is decided when drawn.
-    Picture frames = decode_gif_frames(bytes.data(), bytes.size(), kNoColour, false);
-    if (!frames.empty()) {
-      picture_.width = frames.width;
-      picture_.height = frames.height;
-      picture_.animation = std::move(frames);
+    DecodeResult<Picture> frames = decode_gif_frames(bytes.data(), bytes.size(), kNoColour, false);
+    if (frames && !frames->empty()) {
+      picture_.width = frames->width;
+      picture_.height = frames->height;
+      picture_.animation = std::move(*frames);
       decoded = true;
     }
   } else if (kind != PictureFormat::None) {
-    std::optional<PixelRaster> raster = decode_picture_as(kind, bytes.data(), bytes.size());
+    DecodeResult<PixelRaster> raster = decode_picture_as(kind, bytes.data(), bytes.size());
     if (raster && !raster->empty()) {
       picture_.width = raster->width;
       picture_.height = raster->height;

@@ -1,9 +1,10 @@
 // BMP files and the bitmap data shared with icon entries.
-#include <new>
+#include <cstdint>
 
 #include "display/decode/byte_reader.h"
 #include "display/decode/dib.h"
 #include "display/decode/picture_decoders.h"
+#include "display/decode/size_checks.h"
 
 namespace sorvane {
 namespace {
@@ -33,27 +34,40 @@ struct Channel {
 
 }  // namespace
 
-bool parse_dib_header(const std::uint8_t* header, std::size_t available, bool allow_top_down,
-                      const DecodeLimits& limits, DibHeader& out) {
-  if (header == nullptr || available < kMinInfoHeaderSize) return false;
+bool dib_image_bytes(int bits, int width, int height, std::uint64_t& out) {
+  std::uint64_t row_bits = 0;
+  if (bits <= 0 || width <= 0 || height <= 0 ||
+      !checked_product(static_cast<std::uint64_t>(bits), static_cast<std::uint64_t>(width),
+                       row_bits))
+    return false;
+  const std::uint64_t row_bytes = (row_bits / 32 + (row_bits % 32 != 0 ? 1 : 0)) * 4;
+  return checked_product(row_bytes, static_cast<std::uint64_t>(height), out);
+}
+
+DecodeFailure parse_dib_header(const std::uint8_t* header, std::size_t available,
+                               bool allow_top_down, const DecodeLimits& limits, DibHeader& out) {
+  if (header == nullptr || available < kMinInfoHeaderSize) return DecodeFailure::Truncated;
   DibHeader h;
   h.header_size = load_u32le(header);
-  if (h.header_size < kMinInfoHeaderSize || h.header_size > available) return false;
+  // Older and shorter headers (such as the 12-byte core header) are not read.
+  if (h.header_size < kMinInfoHeaderSize) return DecodeFailure::Unsupported;
+  if (h.header_size > available) return DecodeFailure::Truncated;
   const std::int32_t width = load_s32le(header + 4);
   const std::int32_t height = load_s32le(header + 8);
   h.bits = load_u16le(header + 14);
   h.compression = load_u32le(header + 16);
   h.colours_used = load_u32le(header + 32);
-  if (width <= 0 || height == 0 || height == INT32_MIN) return false;
-  if (height < 0 && !allow_top_down) return false;
+  if (width <= 0 || height == 0 || height == INT32_MIN) return DecodeFailure::BadHeader;
+  if (height < 0 && !allow_top_down) return DecodeFailure::BadHeader;
   h.width = width;
   h.top_down = height < 0;
   h.height = height < 0 ? -height : height;
-  if (!picture_size_allowed(h.width, h.height, limits)) return false;
+  const DecodeFailure size = check_picture_size(h.width, h.height, limits);
+  if (size != DecodeFailure::None) return size;
 
   switch (h.bits) {
     case 1: case 4: case 8: case 24:
-      if (h.compression != kUncompressed) return false;
+      if (h.compression != kUncompressed) return DecodeFailure::Unsupported;
       break;
     case 16:
     case 32:
@@ -70,17 +84,22 @@ bool parse_dib_header(const std::uint8_t* header, std::size_t available, bool al
       } else if (h.compression == kBitFields) {
         // Masks inside a longer header, or right behind a 40-byte one.
         const std::size_t at = h.header_size >= 52 ? 40 : h.header_size;
-        if (at + 12 > available) return false;
+        if (at + 12 > available) return DecodeFailure::Truncated;
         for (int i = 0; i < 3; ++i) h.masks[i] = load_u32le(header + at + 4 * i);
       } else {
-        return false;
+        return DecodeFailure::Unsupported;
       }
       break;
     default:
-      return false;
+      return DecodeFailure::Unsupported;
   }
+  // The file's sizes and offsets are 32-bit numbers: pixel data beyond
+  // 4 GiB cannot be stored in it, whatever the bounds allow.
+  std::uint64_t image_bytes = 0;
+  if (!dib_image_bytes(h.bits, h.width, h.height, image_bytes) || image_bytes > UINT32_MAX)
+    return DecodeFailure::SizeOverflow;
   out = h;
-  return true;
+  return DecodeFailure::None;
 }
 
 int dib_colour_entries(const DibHeader& header) {
@@ -93,22 +112,17 @@ int dib_colour_entries(const DibHeader& header) {
 
 std::size_t dib_table_offset(const DibHeader& header) { return header.header_size; }
 
-std::optional<PixelRaster> decode_dib_pixels(const DibHeader& header, const std::uint8_t* table,
-                                             int entries, const std::uint8_t* pixels,
-                                             std::size_t available) {
+DecodeResult<PixelRaster> decode_dib_pixels(const DibHeader& header, const std::uint8_t* table,
+                                            int entries, const std::uint8_t* pixels,
+                                            std::size_t available) {
   const int w = header.width, h = header.height, bits = header.bits;
   const std::uint64_t stride = dib_stride(bits, w);
   const std::uint64_t last_row = (static_cast<std::uint64_t>(bits) * w + 7) / 8;
-  if (pixels == nullptr || stride * (h - 1) + last_row > available) return std::nullopt;
+  if (pixels == nullptr || stride * (h - 1) + last_row > available) return DecodeFailure::Truncated;
 
   PixelRaster raster;
-  try {
-    raster.pixels.resize(static_cast<std::size_t>(w) * h);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  raster.width = w;
-  raster.height = h;
+  const DecodeFailure allocated = allocate_raster(raster, w, h);
+  if (allocated != DecodeFailure::None) return allocated;
 
   Pixel colours[256];
   for (int i = 0; i < 256; ++i) {
@@ -151,27 +165,30 @@ std::optional<PixelRaster> decode_dib_pixels(const DibHeader& header, const std:
         }
         break;
       default:
-        return std::nullopt;
+        return DecodeFailure::Unsupported;
     }
   }
   return raster;
 }
 
-std::optional<PixelRaster> decode_bmp(const std::uint8_t* data, std::size_t size,
-                                      const DecodeLimits& limits) {
-  if (data == nullptr || size < kFileHeaderSize + kMinInfoHeaderSize) return std::nullopt;
-  if (data[0] != 'B' || data[1] != 'M') return std::nullopt;
+DecodeResult<PixelRaster> decode_bmp(const std::uint8_t* data, std::size_t size,
+                                     const DecodeLimits& limits) {
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
+  if (size < 2 || data[0] != 'B' || data[1] != 'M') return DecodeFailure::UnknownFormat;
+  if (size < kFileHeaderSize + kMinInfoHeaderSize) return DecodeFailure::Truncated;
   const std::uint32_t offset = load_u32le(data + 10);
   DibHeader header;
-  if (!parse_dib_header(data + kFileHeaderSize, size - kFileHeaderSize, true, limits, header))
-    return std::nullopt;
+  const DecodeFailure parsed =
+      parse_dib_header(data + kFileHeaderSize, size - kFileHeaderSize, true, limits, header);
+  if (parsed != DecodeFailure::None) return parsed;
 
   const int entries = dib_colour_entries(header);
-  if (entries < 0) return std::nullopt;
+  if (entries < 0) return DecodeFailure::BadHeader;
   const std::uint64_t table_at = kFileHeaderSize + dib_table_offset(header);
-  if (table_at + static_cast<std::uint64_t>(entries) * 4 > size) return std::nullopt;
+  if (table_at + static_cast<std::uint64_t>(entries) * 4 > size) return DecodeFailure::Truncated;
   // The pixel data must lie behind the headers and inside the file.
-  if (offset < kFileHeaderSize + header.header_size || offset >= size) return std::nullopt;
+  if (offset < kFileHeaderSize + header.header_size) return DecodeFailure::BadHeader;
+  if (offset >= size) return DecodeFailure::Truncated;
   return decode_dib_pixels(header, data + table_at, entries, data + offset, size - offset);
 }
 

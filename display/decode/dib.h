@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "common/raster.h"
 #include "display/decode/decode_limits.h"
+#include "display/decode/decode_result.h"
 
 namespace sorvane {
 
@@ -28,14 +28,19 @@ inline std::uint64_t dib_stride(int bits, int width) {
   return ((static_cast<std::uint64_t>(bits) * static_cast<std::uint64_t>(width) + 31) / 32) * 4;
 }
 
+// Bytes of all `height` stored rows, each padded to 4 bytes, computed in 64
+// bits; false when a product does not fit.
+bool dib_image_bytes(int bits, int width, int height, std::uint64_t& out);
+
 // Parses a BITMAPINFOHEADER (40 bytes or any longer version) starting at
 // `header` with `available` bytes behind it. Accepts uncompressed data of
 // 1, 4, 8, 16, 24 or 32 bits and bit fields of 16 or 32 bits (masks in the
 // header or right after a 40-byte one); rejects everything else, including
-// non-positive widths, a zero height, INT32_MIN and pictures beyond the
-// limits. `allow_top_down` admits negative heights.
-bool parse_dib_header(const std::uint8_t* header, std::size_t available, bool allow_top_down,
-                      const DecodeLimits& limits, DibHeader& out);
+// non-positive widths, a zero height, INT32_MIN, pictures beyond the limits
+// and pixel data larger than the format's 32-bit sizes can describe
+// (SizeOverflow). `allow_top_down` admits negative heights. None on success.
+DecodeFailure parse_dib_header(const std::uint8_t* header, std::size_t available,
+                               bool allow_top_down, const DecodeLimits& limits, DibHeader& out);
 
 // Colour-table entries the header asks for (0 for more than 8 bits), or -1
 // when it claims more entries than its bit count can address.
@@ -47,8 +52,8 @@ std::size_t dib_table_offset(const DibHeader& header);
 // Decodes the pixel rows into opaque pixels. `table` holds `entries` 4-byte
 // blue, green, red, reserved entries; indices beyond it give black. `pixels`
 // must hold every row (the last without its padding).
-std::optional<PixelRaster> decode_dib_pixels(const DibHeader& header, const std::uint8_t* table,
-                                             int entries, const std::uint8_t* pixels,
-                                             std::size_t available);
+DecodeResult<PixelRaster> decode_dib_pixels(const DibHeader& header, const std::uint8_t* table,
+                                            int entries, const std::uint8_t* pixels,
+                                            std::size_t available);
 
 }  // namespace sorvane

@@ -7,6 +7,7 @@
 
 #include "display/decode/byte_reader.h"
 #include "display/decode/picture_decoders.h"
+#include "display/decode/size_checks.h"
 
 namespace sorvane {
 namespace {
@@ -53,6 +54,8 @@ class GifParser {
   int screen_height() const { return screen_height_; }
 
   enum class Next { Image, End, Error };
+  // Why next_image gave Error.
+  DecodeFailure failure() const { return failure_; }
 
   // Parses up to and including the next image. A file that ends, or holds
   // something other than a block, where a block may start after at least one
@@ -61,20 +64,25 @@ class GifParser {
   Next next_image(GifImage& image) {
     for (;;) {
       std::uint8_t introducer;
-      if (!r_.u8(introducer)) return images_ > 0 ? Next::End : Next::Error;
+      if (!r_.u8(introducer)) return images_ > 0 ? Next::End : fail(DecodeFailure::Truncated);
       if (introducer == 0x3B) return Next::End;
       if (introducer == 0x21) {
-        if (!read_extension()) return Next::Error;
+        if (!read_extension()) return fail(DecodeFailure::Truncated);
         continue;
       }
-      if (introducer != 0x2C) return images_ > 0 ? Next::End : Next::Error;
-      if (!read_image(image)) return Next::Error;
+      if (introducer != 0x2C) return images_ > 0 ? Next::End : fail(DecodeFailure::BadData);
+      if (!read_image(image)) return fail(DecodeFailure::Truncated);
       ++images_;
       return Next::Image;
     }
   }
 
  private:
+  Next fail(DecodeFailure failure) {
+    failure_ = failure;
+    return Next::Error;
+  }
+
   bool skip_sub_blocks() {
     for (;;) {
       std::uint8_t len;
@@ -147,18 +155,19 @@ class GifParser {
   int global_entries_ = 0;
   int disposal_ = 0, delay_cs_ = 0, transparent_index_ = -1;
   int images_ = 0;
+  DecodeFailure failure_ = DecodeFailure::None;
 };
 
 // Decodes the LZW stream of an image, giving each completed row of colour
 // indices (in stream order) to `on_row`, and stops as soon as `rows_needed`
-// rows are complete. False on a damaged stream (a code beyond the next free
-// one, a first code that is not a literal, a bad minimum code size) or when
-// the data ends before the needed rows.
+// rows are complete. BadData for a damaged stream (a code beyond the next
+// free one, a first code that is not a literal, a bad minimum code size),
+// Truncated when the data or the stream ends before the needed rows.
 template <typename OnRow>
-bool decode_lzw(const ByteBuffer& data, int min_code_size, int width, int rows_needed,
-                OnRow on_row) {
-  if (min_code_size < 1 || min_code_size > 11) return false;
-  if (rows_needed <= 0 || width <= 0) return true;
+DecodeFailure decode_lzw(const ByteBuffer& data, int min_code_size, int width, int rows_needed,
+                         OnRow on_row) {
+  if (min_code_size < 1 || min_code_size > 11) return DecodeFailure::BadData;
+  if (rows_needed <= 0 || width <= 0) return DecodeFailure::None;
 
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
   std::uint16_t prefix[kMaxLzwCodes];
@@ -183,7 +192,7 @@ bool decode_lzw(const ByteBuffer& data, int min_code_size, int width, int rows_n
 
   for (;;) {
     while (bit_count < code_size) {
-      if (pos >= size) return false;  // data ends before the needed rows
+      if (pos >= size) return DecodeFailure::Truncated;  // data ends before the needed rows
       bits |= static_cast<std::uint32_t>(data[pos++]) << bit_count;
       bit_count += 8;
     }
@@ -197,14 +206,14 @@ bool decode_lzw(const ByteBuffer& data, int min_code_size, int width, int rows_n
       previous = -1;
       continue;
     }
-    if (code == end_code) return false;  // the needed rows were not reached
+    if (code == end_code) return DecodeFailure::Truncated;  // the needed rows were not reached
 
     int depth = 0;
     if (previous < 0) {
-      if (code >= clear) return false;
+      if (code >= clear) return DecodeFailure::BadData;
       stack[depth++] = static_cast<std::uint8_t>(code);
     } else {
-      if (code > next || code >= kMaxLzwCodes) return false;
+      if (code > next || code >= kMaxLzwCodes) return DecodeFailure::BadData;
       int walk = code;
       if (code == next) {
         // The string of the previous code plus its own first index.
@@ -235,7 +244,7 @@ bool decode_lzw(const ByteBuffer& data, int min_code_size, int width, int rows_n
       if (x == width) {
         on_row(rows_done, row.data());
         x = 0;
-        if (++rows_done == rows_needed) return true;
+        if (++rows_done == rows_needed) return DecodeFailure::None;
       }
     }
   }
@@ -273,10 +282,11 @@ Rect clip_to_screen(const GifImage& image, int screen_w, int screen_h) {
 // Draws one image onto the canvas: every pixel inside the screen replaces
 // the canvas pixel, except (when `honour_transparency`) those whose colour
 // is the colour of the transparent index.
-bool draw_image(const GifImage& image, std::vector<Pixel>& canvas, int screen_w, int screen_h,
-                bool honour_transparency, const DecodeLimits& limits,
-                std::uint64_t& decoded_pixels) {
-  if (static_cast<std::uint64_t>(image.width) * image.height > limits.max_pixels) return false;
+DecodeFailure draw_image(const GifImage& image, std::vector<Pixel>& canvas, int screen_w,
+                         int screen_h, bool honour_transparency, const DecodeLimits& limits,
+                         std::uint64_t& decoded_pixels) {
+  if (static_cast<std::uint64_t>(image.width) * image.height > limits.max_pixels)
+    return DecodeFailure::BeyondBounds;
   Pixel colours[256];
   bool skip[256];
   for (int i = 0; i < 256; ++i) {
@@ -302,7 +312,7 @@ bool draw_image(const GifImage& image, std::vector<Pixel>& canvas, int screen_w,
       if (image.top + order[static_cast<std::size_t>(i)] < screen_h) rows_needed = i + 1;
   }
   decoded_pixels += static_cast<std::uint64_t>(rows_needed) * image.width;
-  if (decoded_pixels > limits.max_gif_decoded_pixels) return false;
+  if (decoded_pixels > limits.max_gif_decoded_pixels) return DecodeFailure::BeyondBounds;
   return decode_lzw(image.lzw, image.min_code_size, image.width, rows_needed,
                     [&](int stream_row, const std::uint8_t* indices) {
                       const int y = image.top + order[static_cast<std::size_t>(stream_row)];
@@ -326,35 +336,51 @@ void copy_rect(const std::vector<Pixel>& from, int from_stride, int fx, int fy,
 
 }  // namespace
 
-std::optional<PixelRaster> decode_gif_first_image(const std::uint8_t* data, std::size_t size,
-                                                  const DecodeLimits& limits) {
-  if (!has_gif_signature(data, size)) return std::nullopt;
+namespace {
+
+// The signature, the screen and its size: None when the file may go on.
+DecodeFailure open_gif(GifParser& parser, const std::uint8_t* data, std::size_t size,
+                       const DecodeLimits& limits) {
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
+  if (!has_gif_signature(data, size))
+    return size < 6 ? DecodeFailure::Truncated : DecodeFailure::UnknownFormat;
+  if (!parser.open()) return DecodeFailure::Truncated;
+  return check_picture_size(parser.screen_width(), parser.screen_height(), limits);
+}
+
+// Why next_image did not give an image: a file that ends before its first
+// image holds no picture.
+DecodeFailure no_image(const GifParser& parser, GifParser::Next next) {
+  return next == GifParser::Next::Error ? parser.failure() : DecodeFailure::BadData;
+}
+
+}  // namespace
+
+DecodeResult<PixelRaster> decode_gif_first_image(const std::uint8_t* data, std::size_t size,
+                                                 const DecodeLimits& limits) {
   GifParser parser(data, size);
-  if (!parser.open()) return std::nullopt;
+  const DecodeFailure opened = open_gif(parser, data, size, limits);
+  if (opened != DecodeFailure::None) return opened;
   const int w = parser.screen_width(), h = parser.screen_height();
-  if (!picture_size_allowed(w, h, limits)) return std::nullopt;
   GifImage image;
-  if (parser.next_image(image) != GifParser::Next::Image) return std::nullopt;
+  const GifParser::Next next = parser.next_image(image);
+  if (next != GifParser::Next::Image) return no_image(parser, next);
   PixelRaster raster;
-  try {
-    raster.pixels.assign(static_cast<std::size_t>(w) * h, make_pixel(255, 255, 255));
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  raster.width = w;
-  raster.height = h;
+  const DecodeFailure allocated = allocate_raster(raster, w, h, make_pixel(255, 255, 255));
+  if (allocated != DecodeFailure::None) return allocated;
   std::uint64_t decoded = 0;
-  if (!draw_image(image, raster.pixels, w, h, false, limits, decoded)) return std::nullopt;
+  const DecodeFailure drawn = draw_image(image, raster.pixels, w, h, false, limits, decoded);
+  if (drawn != DecodeFailure::None) return drawn;
   return raster;
 }
 
-Picture decode_gif_frames(const std::uint8_t* data, std::size_t size, ColourValue transparent,
-                          bool automatic, const DecodeLimits& limits) {
-  if (!has_gif_signature(data, size)) return {};
+DecodeResult<Picture> decode_gif_frames(const std::uint8_t* data, std::size_t size,
+                                        ColourValue transparent, bool automatic,
+                                        const DecodeLimits& limits) {
   GifParser parser(data, size);
-  if (!parser.open()) return {};
+  const DecodeFailure opened = open_gif(parser, data, size, limits);
+  if (opened != DecodeFailure::None) return opened;
   const int w = parser.screen_width(), h = parser.screen_height();
-  if (!picture_size_allowed(w, h, limits)) return {};
   const std::size_t count = static_cast<std::size_t>(w) * h;
   const std::uint64_t frame_cost = count * sizeof(Pixel) + kFrameOverhead;
 
@@ -368,7 +394,7 @@ Picture decode_gif_frames(const std::uint8_t* data, std::size_t size, ColourValu
     GifImage image;
     for (;;) {
       const GifParser::Next next = parser.next_image(image);
-      if (next == GifParser::Next::Error) return {};
+      if (next == GifParser::Next::Error) return parser.failure();
       if (next == GifParser::Next::End) break;
 
       if (restore_previous && !saved_rect.empty()) {
@@ -386,10 +412,11 @@ Picture decode_gif_frames(const std::uint8_t* data, std::size_t size, ColourValu
           copy_rect(canvas, w, covered.left, covered.top, saved, rw, 0, 0, rw, rh);
         }
       }
-      if (!draw_image(image, canvas, w, h, true, limits, decoded)) return {};
+      const DecodeFailure drawn = draw_image(image, canvas, w, h, true, limits, decoded);
+      if (drawn != DecodeFailure::None) return drawn;
 
       used += frame_cost;
-      if (used > limits.max_frame_bytes) return {};
+      if (used > limits.max_frame_bytes) return DecodeFailure::BeyondBounds;
       PictureFrame frame;
       frame.pixels = canvas;
       frame.delay_ms = image.delay_cs == 0 ? 50 : image.delay_cs * 10;
@@ -397,9 +424,9 @@ Picture decode_gif_frames(const std::uint8_t* data, std::size_t size, ColourValu
       picture.frames.push_back(std::move(frame));
     }
   } catch (const std::bad_alloc&) {
-    return {};
+    return DecodeFailure::OutOfMemory;
   }
-  if (picture.frames.empty()) return {};
+  if (picture.frames.empty()) return DecodeFailure::BadData;  // no image before the end
   picture.width = w;
   picture.height = h;
   return picture;

@@ -10,29 +10,30 @@ namespace {
 constexpr std::size_t kDirectoryStart = 6;
 constexpr std::size_t kEntrySize = 16;
 
-std::optional<PixelRaster> decode_png_entry(const std::uint8_t* data, std::size_t size,
-                                            const DecodeLimits& limits) {
-  Picture picture = decode_png(data, size, limits);
-  if (picture.empty()) return std::nullopt;
+DecodeResult<PixelRaster> decode_png_entry(const std::uint8_t* data, std::size_t size,
+                                           const DecodeLimits& limits) {
+  DecodeResult<Picture> picture = decode_png(data, size, limits);
+  if (!picture) return picture.failure();
   PixelRaster raster;
-  raster.width = picture.width;
-  raster.height = picture.height;
-  raster.pixels = std::move(picture.frames[0].pixels);
+  raster.width = picture->width;
+  raster.height = picture->height;
+  raster.pixels = std::move(picture->frames[0].pixels);
   return raster;
 }
 
 // A bitmap entry: information header (its height counts the colour rows and
 // the mask rows together), colour table, colour rows, then the 1-bit AND
 // mask, both bottom-up. The entry's own header decides its size.
-std::optional<PixelRaster> decode_bitmap_entry(const std::uint8_t* data, std::size_t size,
-                                               const DecodeLimits& limits) {
+DecodeResult<PixelRaster> decode_bitmap_entry(const std::uint8_t* data, std::size_t size,
+                                              const DecodeLimits& limits) {
   DibHeader header;
-  if (!parse_dib_header(data, size, false, limits, header)) return std::nullopt;
-  if (header.compression != 0) return std::nullopt;
+  const DecodeFailure parsed = parse_dib_header(data, size, false, limits, header);
+  if (parsed != DecodeFailure::None) return parsed;
+  if (header.compression != 0) return DecodeFailure::Unsupported;
   header.height /= 2;
-  if (header.height <= 0) return std::nullopt;
+  if (header.height <= 0) return DecodeFailure::BadHeader;
   const int entries = dib_colour_entries(header);
-  if (entries < 0) return std::nullopt;
+  if (entries < 0) return DecodeFailure::BadHeader;
 
   const std::uint64_t table_at = dib_table_offset(header);
   const std::uint64_t colour_at = table_at + static_cast<std::uint64_t>(entries) * 4;
@@ -42,11 +43,12 @@ std::optional<PixelRaster> decode_bitmap_entry(const std::uint8_t* data, std::si
   // 32-bit entries carry their transparency in the alpha bytes, and some
   // writers leave their AND mask out; every other entry needs its mask.
   const bool has_mask = mask_at + mask_stride * header.height <= size;
-  if (!has_mask && (header.bits != 32 || colour_at + colour_bytes > size)) return std::nullopt;
+  if (!has_mask && (header.bits != 32 || colour_at + colour_bytes > size))
+    return DecodeFailure::Truncated;
 
-  std::optional<PixelRaster> raster =
+  DecodeResult<PixelRaster> raster =
       decode_dib_pixels(header, data + table_at, entries, data + colour_at, colour_bytes);
-  if (!raster) return std::nullopt;
+  if (!raster) return raster;
 
   // 32-bit entries with any alpha use it; all others (and 32-bit entries
   // whose alpha is all zero) take their transparency from the AND mask.
@@ -80,15 +82,17 @@ std::optional<PixelRaster> decode_bitmap_entry(const std::uint8_t* data, std::si
 
 }  // namespace
 
-std::optional<PixelRaster> decode_icon(const std::uint8_t* data, std::size_t size,
-                                       const DecodeLimits& limits) {
-  if (data == nullptr || size < kDirectoryStart) return std::nullopt;
+DecodeResult<PixelRaster> decode_icon(const std::uint8_t* data, std::size_t size,
+                                      const DecodeLimits& limits) {
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
+  if (size < kDirectoryStart) return DecodeFailure::Truncated;
   const std::uint16_t reserved = load_u16le(data);
   const std::uint16_t type = load_u16le(data + 2);
   const std::uint16_t count = load_u16le(data + 4);
-  if (reserved != 0 || (type != 1 && type != 2) || count == 0) return std::nullopt;
+  if (reserved != 0 || (type != 1 && type != 2)) return DecodeFailure::UnknownFormat;
+  if (count == 0) return DecodeFailure::BadHeader;
   const std::uint64_t directory_end = kDirectoryStart + static_cast<std::uint64_t>(count) * kEntrySize;
-  if (directory_end > size) return std::nullopt;
+  if (directory_end > size) return DecodeFailure::Truncated;
 
   // The first entry 32 pixels wide with a colour-count byte of 16 or more,
   // else the last entry.
@@ -102,8 +106,8 @@ std::optional<PixelRaster> decode_icon(const std::uint8_t* data, std::size_t siz
   }
   const std::uint32_t bytes = load_u32le(chosen + 8);
   const std::uint32_t offset = load_u32le(chosen + 12);
-  if (offset < directory_end || static_cast<std::uint64_t>(offset) + bytes > size || bytes == 0)
-    return std::nullopt;
+  if (offset < directory_end || bytes == 0) return DecodeFailure::BadHeader;
+  if (static_cast<std::uint64_t>(offset) + bytes > size) return DecodeFailure::Truncated;
 
   const std::uint8_t* image = data + offset;
   if (has_png_signature(image, bytes)) return decode_png_entry(image, bytes, limits);

@@ -1,16 +1,20 @@
-// libjpeg reports errors through longjmp. Everything between the setjmp in
-// run_jpeg_job and the library calls is plain C data, so no destructor can be
-// skipped by a jump; every path ends in jpeg_destroy_decompress.
+// The libjpeg call sequence behind the JPEG decoders, split into three
+// steps: read the header, choose the rows and columns, read the rows. They
+// run as one guarded step of jpeg_error.h; the decompressor and every
+// structure the library points at are plain C data owned by run_jpeg_job's
+// frame, declared before the guard, so a libjpeg error jumps over nothing
+// that has a destructor and the owner still destroys the decompressor.
 #include "display/decode/jpeg_core.h"
 
 #include <algorithm>
 #include <climits>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
+
+#include "display/decode/jpeg_error.h"
 
 namespace sorvane {
 namespace {
@@ -25,25 +29,13 @@ constexpr J_COLOR_SPACE kPixelOrder = JCS_EXT_BGRX;  // bytes B G R X = 0xXXRRGG
 // the output.
 constexpr int kRowBatch = 16;
 
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
 struct ScanWatch {
   jpeg_progress_mgr pub;
   int max_scans;
+  bool exceeded;  // set when the file has more scans than max_scans
 };
 
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
-
-void abandon_decode(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
-// Warnings (corrupt but decodable data) are the library's to recover from;
-// nothing is logged.
-void ignore_message(j_common_ptr, int) {}
-void ignore_output(j_common_ptr) {}
 
 void source_noop(j_decompress_ptr) {}
 
@@ -79,8 +71,11 @@ void source_skip(j_decompress_ptr cinfo, long count) {
 void watch_scans(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
   const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-  const auto* watch = reinterpret_cast<const ScanWatch*>(cinfo->progress);
-  if (dinfo->input_scan_number > watch->max_scans) ERREXIT(cinfo, JERR_BAD_SCAN_SCRIPT);
+  auto* watch = reinterpret_cast<ScanWatch*>(cinfo->progress);
+  if (dinfo->input_scan_number > watch->max_scans) {
+    watch->exceeded = true;
+    ERREXIT(cinfo, JERR_BAD_SCAN_SCRIPT);
+  }
 }
 
 // Clears the transparency byte, four pixels at a time so that the compiler
@@ -119,22 +114,18 @@ int clamp_to(std::int64_t v, int hi) {
   return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, 0), hi));
 }
 
-}  // namespace
+// The rows and columns to read, chosen once the header is known.
+struct JpegPlan {
+  bool cmyk;                // CMYK samples converted here; else pixel order from the library
+  int left, top, right, bottom;  // the delivered rectangle
+  int first_row;            // first row to read (0 for progressive files)
+  JDIMENSION crop_x;        // first column the library decodes
+};
 
-bool run_jpeg_job(JpegJob& job) {
-  jpeg_decompress_struct cinfo;
-  ErrorManager err;
-  MemorySource src;
-  ScanWatch scans;
-
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = abandon_decode;
-  err.pub.emit_message = ignore_message;
-  err.pub.output_message = ignore_output;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
+// Reads the header and checks the picture against the limits; sets the
+// output colour space.
+DecodeFailure read_header(jpeg_decompress_struct& cinfo, MemorySource& src, ScanWatch& scans,
+                          JpegJob& job, JpegPlan& plan) {
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use =
       static_cast<long>(std::min<std::uint64_t>(job.max_work_bytes, LONG_MAX));
@@ -153,42 +144,45 @@ bool run_jpeg_job(JpegJob& job) {
   std::memset(&scans, 0, sizeof scans);
   scans.pub.progress_monitor = watch_scans;
   scans.max_scans = job.max_scans;
+  scans.exceeded = false;
   cinfo.progress = &scans.pub;
 
   jpeg_read_header(&cinfo, TRUE);
   src.headers_read = true;
   const JDIMENSION w = cinfo.image_width, h = cinfo.image_height;
-  if (w == 0 || h == 0 || w > static_cast<JDIMENSION>(job.max_side) ||
-      h > static_cast<JDIMENSION>(job.max_side) ||
-      static_cast<std::uint64_t>(w) * h > job.max_pixels) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
+  if (w == 0 || h == 0) return DecodeFailure::BadHeader;
+  if (w > static_cast<JDIMENSION>(job.max_side) || h > static_cast<JDIMENSION>(job.max_side) ||
+      static_cast<std::uint64_t>(w) * h > job.max_pixels)
+    return DecodeFailure::BeyondBounds;
   job.picture_width = static_cast<int>(w);
   job.picture_height = static_cast<int>(h);
 
   // The library's default output is RGB for colour, grey for one component
   // and CMYK for four. RGB and grey are delivered straight in pixel order
   // (grey copied into all three channels); CMYK is converted here.
-  bool cmyk = false;
+  plan.cmyk = false;
   switch (cinfo.out_color_space) {
     case JCS_RGB:
     case JCS_GRAYSCALE:
       cinfo.out_color_space = kPixelOrder;
       break;
     case JCS_CMYK:
-      cmyk = true;
+      plan.cmyk = true;
       break;
     default:
-      jpeg_destroy_decompress(&cinfo);
-      return false;
+      return DecodeFailure::Unsupported;
   }
+  return DecodeFailure::None;
+}
 
+// Starts the decompression and chooses the rectangle, the first row and the
+// columns to decode. An empty rectangle leaves plan.right <= plan.left or
+// plan.bottom <= plan.top and nothing more to do.
+DecodeFailure choose_rows_and_columns(jpeg_decompress_struct& cinfo, JpegJob& job,
+                                      JpegPlan& plan) {
+  const JDIMENSION w = cinfo.image_width, h = cinfo.image_height;
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_width != w || cinfo.output_height != h) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
+  if (cinfo.output_width != w || cinfo.output_height != h) return DecodeFailure::LibraryError;
 
   int left = 0, top = 0, right = static_cast<int>(w), bottom = static_cast<int>(h);
   if (job.crop && job.choose_rectangle != nullptr) job.choose_rectangle(job, job.choose_context);
@@ -198,14 +192,15 @@ bool run_jpeg_job(JpegJob& job) {
     right = clamp_to(job.right, right);
     bottom = clamp_to(job.bottom, bottom);
   }
+  plan.left = left;
+  plan.top = top;
+  plan.right = right;
+  plan.bottom = bottom;
   job.out_left = left;
   job.out_top = top;
   job.out_width = right > left ? right - left : 0;
   job.out_height = bottom > top ? bottom - top : 0;
-  if (job.out_width == 0 || job.out_height == 0) {
-    jpeg_destroy_decompress(&cinfo);
-    return true;
-  }
+  if (job.out_width == 0 || job.out_height == 0) return DecodeFailure::None;
 
   // Columns: libjpeg-turbo decodes whole iMCU columns. The upsampler needs
   // the neighbouring column to give the edge pixels exactly as a full-width
@@ -217,7 +212,7 @@ bool run_jpeg_job(JpegJob& job) {
   // decoded full width from the first row, stopping after the last needed
   // row.
   const bool progressive = cinfo.progressive_mode != 0;
-  const int first_row = progressive ? 0 : top;
+  plan.first_row = progressive ? 0 : top;
   JDIMENSION crop_x = 0, crop_width = w;
   if (!progressive && (left > 0 || right < static_cast<int>(w))) {
     const int imcu = cinfo.max_h_samp_factor * cinfo.min_DCT_scaled_size;
@@ -228,26 +223,31 @@ bool run_jpeg_job(JpegJob& job) {
     if (crop_width < w) jpeg_crop_scanline(&cinfo, &crop_x, &crop_width);
   }
   if (crop_x > static_cast<JDIMENSION>(left) ||
-      crop_x + cinfo.output_width < static_cast<JDIMENSION>(right)) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
+      crop_x + cinfo.output_width < static_cast<JDIMENSION>(right))
+    return DecodeFailure::LibraryError;
+  plan.crop_x = crop_x;
+  return DecodeFailure::None;
+}
 
+// Reads the planned rows into memory from `allocate`: straight into the
+// output for whole-width pixel-order rows, else through the library's row
+// buffer. Stops after the last needed row: what follows cannot change the
+// pixels, so the decode does not read on to the end marker.
+DecodeFailure read_rows(jpeg_decompress_struct& cinfo, JpegJob& job, const JpegPlan& plan) {
+  const JDIMENSION w = cinfo.image_width;
+  const int top = plan.top, bottom = plan.bottom;
   Pixel* const out = job.allocate(job.sink, job.out_width, job.out_height);
-  if (out == nullptr) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
+  if (out == nullptr) return DecodeFailure::OutOfMemory;
   const int out_w = job.out_width;
 
-  if (first_row > 0 && jpeg_skip_scanlines(&cinfo, static_cast<JDIMENSION>(first_row)) !=
-                           static_cast<JDIMENSION>(first_row)) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
+  if (plan.first_row > 0 &&
+      jpeg_skip_scanlines(&cinfo, static_cast<JDIMENSION>(plan.first_row)) !=
+          static_cast<JDIMENSION>(plan.first_row))
+    return DecodeFailure::LibraryError;
 
-  const bool direct = !cmyk && crop_x == 0 && cinfo.output_width == w && left == 0 &&
-                      right == static_cast<int>(w) && first_row == top;
+  const bool direct = !plan.cmyk && plan.crop_x == 0 && cinfo.output_width == w &&
+                      plan.left == 0 && plan.right == static_cast<int>(w) &&
+                      plan.first_row == top;
   if (direct) {
     JSAMPROW rows[kRowBatch];
     while (cinfo.output_scanline < static_cast<JDIMENSION>(bottom)) {
@@ -256,47 +256,79 @@ bool run_jpeg_job(JpegJob& job) {
       for (int i = 0; i < n; ++i)
         rows[i] = reinterpret_cast<JSAMPROW>(out + static_cast<std::size_t>(y - top + i) * out_w);
       const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n));
-      if (got == 0) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-      }
+      if (got == 0) return DecodeFailure::LibraryError;
       make_opaque(out + static_cast<std::size_t>(y - top) * out_w,
                   static_cast<int>(got) * out_w);
     }
-  } else {
-    const int batch = std::max(1, cinfo.rec_outbuf_height);
-    JSAMPARRAY rows = (*cinfo.mem->alloc_sarray)(
-        reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-        cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components),
-        static_cast<JDIMENSION>(batch));
-    const int skip = left - static_cast<int>(crop_x);
-    const int comps = cinfo.output_components;
-    while (cinfo.output_scanline < static_cast<JDIMENSION>(bottom)) {
-      const int y = static_cast<int>(cinfo.output_scanline);
-      const int n = std::min(batch, bottom - y);
-      const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n));
-      if (got == 0) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-      }
-      for (JDIMENSION i = 0; i < got; ++i) {
-        if (y + static_cast<int>(i) < top) continue;  // read only for smoothing's sake
-        Pixel* dst = out + static_cast<std::size_t>(y - top + static_cast<int>(i)) * out_w;
-        const JSAMPLE* in = rows[i] + static_cast<std::size_t>(skip) * comps;
-        if (cmyk) {
-          cmyk_to_pixels(in, dst, out_w, cinfo.saw_Adobe_marker != 0);
-        } else {
-          std::memcpy(dst, in, static_cast<std::size_t>(out_w) * sizeof(Pixel));
-          make_opaque(dst, out_w);
-        }
+    return DecodeFailure::None;
+  }
+
+  const int batch = std::max(1, cinfo.rec_outbuf_height);
+  JSAMPARRAY rows = (*cinfo.mem->alloc_sarray)(
+      reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+      cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components),
+      static_cast<JDIMENSION>(batch));
+  const int skip = plan.left - static_cast<int>(plan.crop_x);
+  const int comps = cinfo.output_components;
+  while (cinfo.output_scanline < static_cast<JDIMENSION>(bottom)) {
+    const int y = static_cast<int>(cinfo.output_scanline);
+    const int n = std::min(batch, bottom - y);
+    const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n));
+    if (got == 0) return DecodeFailure::LibraryError;
+    for (JDIMENSION i = 0; i < got; ++i) {
+      if (y + static_cast<int>(i) < top) continue;  // read only for smoothing's sake
+      Pixel* dst = out + static_cast<std::size_t>(y - top + static_cast<int>(i)) * out_w;
+      const JSAMPLE* in = rows[i] + static_cast<std::size_t>(skip) * comps;
+      if (plan.cmyk) {
+        cmyk_to_pixels(in, dst, out_w, cinfo.saw_Adobe_marker != 0);
+      } else {
+        std::memcpy(dst, in, static_cast<std::size_t>(out_w) * sizeof(Pixel));
+        make_opaque(dst, out_w);
       }
     }
   }
+  return DecodeFailure::None;
+}
 
-  // The pixels are complete; what follows the last needed row cannot change
-  // them, so the decode stops here rather than reading on to the end marker.
-  jpeg_destroy_decompress(&cinfo);
-  return true;
+// The reason for an error libjpeg reported by its message code.
+DecodeFailure library_failure(const JpegErrorManager& err, const ScanWatch& scans) {
+  if (scans.exceeded) return DecodeFailure::BeyondBounds;
+  switch (err.pub.msg_code) {
+    case JERR_INPUT_EOF:
+      return DecodeFailure::Truncated;
+    case JERR_NO_BACKING_STORE:  // the work memory would pass max_memory_to_use
+      return DecodeFailure::BeyondBounds;
+    case JERR_OUT_OF_MEMORY:
+      return DecodeFailure::OutOfMemory;
+    default:
+      return DecodeFailure::LibraryError;
+  }
+}
+
+}  // namespace
+
+DecodeFailure run_jpeg_job(JpegJob& job) {
+  // The owner of the decompressor and the plain C structures the library
+  // points at, all declared before the guard sets its jump point: a jump
+  // lands in run_jpeg_guarded, below this frame, so they are all still in
+  // scope and the owner's destructor runs on every way out.
+  JpegDecompressor decompressor;
+  MemorySource src;
+  ScanWatch scans;
+  JpegPlan plan;
+  std::memset(&scans, 0, sizeof scans);
+  std::memset(&plan, 0, sizeof plan);
+  DecodeFailure failure = DecodeFailure::None;
+  jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  const bool finished = run_jpeg_guarded(decompressor.err, [&] {
+    failure = read_header(cinfo, src, scans, job, plan);
+    if (failure != DecodeFailure::None) return;
+    failure = choose_rows_and_columns(cinfo, job, plan);
+    if (failure != DecodeFailure::None || job.out_width == 0 || job.out_height == 0) return;
+    failure = read_rows(cinfo, job, plan);
+  });
+  if (!finished) return library_failure(decompressor.err, scans);
+  return failure;
 }
 
 }  // namespace sorvane

@@ -1,14 +1,15 @@
 #pragma once
 
-// The libjpeg call sequence behind the JPEG decoders, kept apart because
-// libjpeg reports errors by longjmp: run_jpeg_job holds only plain C data
-// between its setjmp and any library call, so a jump never skips a
-// destructor. Output memory comes from the caller through `allocate`.
+// The libjpeg call sequence behind the JPEG decoders, in three steps (read
+// the header, choose the rows and columns, read the rows) run under the
+// shared libjpeg error guard of jpeg_error.h. Output memory comes from the
+// caller through `allocate`.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "common/colour.h"
+#include "display/decode/decode_result.h"
 
 namespace sorvane {
 
@@ -40,10 +41,10 @@ struct JpegJob {
   Pixel* (*allocate)(void* sink, int width, int height) = nullptr;
 };
 
-// Decodes as the job says. False on any library error, on a picture beyond
-// the limits or when `allocate` gives nullptr; the job's output is then
-// meaningless. An empty delivered rectangle (out_width or out_height 0) is a
-// success that allocates nothing.
-bool run_jpeg_job(JpegJob& job);
+// Decodes as the job says: None on success, otherwise why not (a library
+// error, a picture beyond the limits, or OutOfMemory when `allocate` gives
+// nullptr); the job's output is then meaningless. An empty delivered
+// rectangle (out_width or out_height 0) is a success that allocates nothing.
+DecodeFailure run_jpeg_job(JpegJob& job);
 
 }  // namespace sorvane

@@ -1,23 +1,16 @@
 // JPEG decoding into rasters, over the libjpeg call sequence of jpeg_core.
-#include <new>
-
 #include "display/decode/jpeg_core.h"
 #include "display/decode/picture_decoders.h"
+#include "display/decode/size_checks.h"
 
 namespace sorvane {
 namespace {
 
 // Gives libjpeg's output a home in a raster; an allocation failure abandons
 // the decode instead of throwing through the C library.
-Pixel* allocate_raster(void* sink, int width, int height) {
+Pixel* room_in_raster(void* sink, int width, int height) {
   auto* raster = static_cast<PixelRaster*>(sink);
-  try {
-    raster->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  raster->width = width;
-  raster->height = height;
+  if (allocate_raster(*raster, width, height) != DecodeFailure::None) return nullptr;
   return raster->pixels.data();
 }
 
@@ -31,18 +24,20 @@ JpegJob make_job(const std::uint8_t* data, std::size_t size, const DecodeLimits&
   job.max_work_bytes = limits.max_jpeg_work_bytes;
   job.max_scans = limits.max_jpeg_scans;
   job.sink = &raster;
-  job.allocate = allocate_raster;
+  job.allocate = room_in_raster;
   return job;
 }
 
 }  // namespace
 
-std::optional<PixelRaster> decode_jpeg(const std::uint8_t* data, std::size_t size,
-                                       const DecodeLimits& limits) {
-  if (data == nullptr || size == 0) return std::nullopt;
+DecodeResult<PixelRaster> decode_jpeg(const std::uint8_t* data, std::size_t size,
+                                      const DecodeLimits& limits) {
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
   PixelRaster raster;
   JpegJob job = make_job(data, size, limits, raster);
-  if (!run_jpeg_job(job) || raster.empty()) return std::nullopt;
+  const DecodeFailure failure = run_jpeg_job(job);
+  if (failure != DecodeFailure::None) return failure;
+  if (raster.empty()) return DecodeFailure::LibraryError;
   return raster;
 }
 
@@ -72,18 +67,21 @@ void choose_rectangle(JpegJob& job, void* context) {
 
 }  // namespace
 
-std::optional<PictureRegion> decode_jpeg_region(
+DecodeResult<PictureRegion> decode_jpeg_region(
     const std::uint8_t* data, std::size_t size,
     const std::function<PictureRect(int picture_width, int picture_height)>& choose,
     const DecodeLimits& limits) {
-  if (data == nullptr || size == 0 || !choose) return std::nullopt;
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
+  if (!choose) return DecodeFailure::ChoiceFailed;
   PictureRegion region;
   JpegJob job = make_job(data, size, limits, region.pixels);
   Chooser chooser{&choose, false};
   job.crop = true;
   job.choose_rectangle = choose_rectangle;
   job.choose_context = &chooser;
-  if (!run_jpeg_job(job) || chooser.failed) return std::nullopt;
+  const DecodeFailure failure = run_jpeg_job(job);
+  if (chooser.failed) return DecodeFailure::ChoiceFailed;
+  if (failure != DecodeFailure::None) return failure;
   region.picture_width = job.picture_width;
   region.picture_height = job.picture_height;
   region.left = job.out_left;

@@ -7,6 +7,7 @@
 
 #include "display/decode/byte_reader.h"
 #include "display/decode/picture_decoders.h"
+#include "display/decode/size_checks.h"
 
 namespace sorvane {
 namespace {
@@ -58,37 +59,39 @@ class RunLengthReader {
 
 }  // namespace
 
-std::optional<PixelRaster> decode_pcx(const std::uint8_t* data, std::size_t size,
-                                      const DecodeLimits& limits) {
-  if (data == nullptr || size < kHeaderSize) return std::nullopt;
+DecodeResult<PixelRaster> decode_pcx(const std::uint8_t* data, std::size_t size,
+                                     const DecodeLimits& limits) {
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
   const PictureFormat format = recognise_picture_format(data, size);
-  if (format != PictureFormat::Pcx8 && format != PictureFormat::Pcx1) return std::nullopt;
+  if (format != PictureFormat::Pcx8 && format != PictureFormat::Pcx1)
+    return DecodeFailure::UnknownFormat;
+  if (size < kHeaderSize) return DecodeFailure::Truncated;
   const int xmin = load_u16le(data + 4), ymin = load_u16le(data + 6);
   const int xmax = load_u16le(data + 8), ymax = load_u16le(data + 10);
   const int planes = data[65];
   const int bytes_per_line = load_u16le(data + 66);
-  if (xmax < xmin || ymax < ymin) return std::nullopt;
+  if (xmax < xmin || ymax < ymin) return DecodeFailure::BadHeader;
   const int w = xmax - xmin + 1, h = ymax - ymin + 1;
-  if (!picture_size_allowed(w, h, limits)) return std::nullopt;
+  const DecodeFailure size_check = check_picture_size(w, h, limits);
+  if (size_check != DecodeFailure::None) return size_check;
   const int bits = format == PictureFormat::Pcx8 ? 8 : 1;
-  if (bits == 8 ? (planes != 1 && planes != 3) : planes != 1) return std::nullopt;
-  if (bytes_per_line < (w * bits + 7) / 8) return std::nullopt;
+  if (bits == 8 ? (planes != 1 && planes != 3) : planes != 1) return DecodeFailure::Unsupported;
+  if (bytes_per_line < (w * bits + 7) / 8) return DecodeFailure::BadHeader;
 
   PixelRaster raster;
+  const DecodeFailure allocated = allocate_raster(raster, w, h);
+  if (allocated != DecodeFailure::None) return allocated;
   std::vector<std::uint8_t> line;
   try {
-    raster.pixels.resize(static_cast<std::size_t>(w) * h);
     line.resize(static_cast<std::size_t>(bytes_per_line) * planes);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return DecodeFailure::OutOfMemory;
   }
-  raster.width = w;
-  raster.height = h;
 
   RunLengthReader rle(data, size, kHeaderSize);
   // Palette indices are kept in the raster until the palette is known.
   for (int y = 0; y < h; ++y) {
-    if (!rle.read(line.data(), line.size())) return std::nullopt;
+    if (!rle.read(line.data(), line.size())) return DecodeFailure::Truncated;
     Pixel* d = raster.row(y);
     if (bits == 1) {
       for (int x = 0; x < w; ++x) {

@@ -5,15 +5,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "display/decode/picture_decoders.h"
 #include "display/decode/picture_format.h"
+#include "display/decode/size_checks.h"
 
 namespace sorvane {
 
-std::optional<PixelRaster> decode_picture_as(PictureFormat format, const std::uint8_t* data,
-                                             std::size_t size, const DecodeLimits& limits) {
+DecodeResult<PixelRaster> decode_picture_as(PictureFormat format, const std::uint8_t* data,
+                                            std::size_t size, const DecodeLimits& limits) {
   switch (format) {
     case PictureFormat::Jpeg:
       return decode_jpeg(data, size, limits);
@@ -29,7 +29,7 @@ std::optional<PixelRaster> decode_picture_as(PictureFormat format, const std::ui
       return decode_pcx(data, size, limits);
     case PictureFormat::None:
     default:
-      return std::nullopt;
+      return DecodeFailure::UnknownFormat;
   }
 }
 
@@ -46,37 +46,24 @@ void composite_over_white(PixelRaster& raster) {
   }
 }
 
-ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
-  ByteBuffer out;
-  if (raster.empty()) return out;
-  try {
-    out.resize(static_cast<std::size_t>(raster.width) * raster.height * 3);
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-  std::uint8_t* d = out.data();
-  for (int y = raster.height - 1; y >= 0; --y) {
-    const Pixel* s = raster.row(y);
-    for (int x = 0; x < raster.width; ++x) {
-      *d++ = pixel_blue(s[x]);
-      *d++ = pixel_green(s[x]);
-      *d++ = pixel_red(s[x]);
-    }
-  }
-  return out;
-}
-
-std::optional<PixelRaster> load_picture(const std::uint8_t* data, std::size_t size,
-                                        const DecodeLimits& limits) {
+DecodeResult<PixelRaster> load_picture_with_reason(const std::uint8_t* data, std::size_t size,
+                                                   const DecodeLimits& limits) {
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
   const PictureFormat format = recognise_picture_format(data, size);
-  if (format == PictureFormat::None) return std::nullopt;
-  std::optional<PixelRaster> raster = decode_picture_as(format, data, size, limits);
-  if (!raster || raster->empty()) return std::nullopt;
+  if (format == PictureFormat::None) return DecodeFailure::UnknownFormat;
+  DecodeResult<PixelRaster> raster = decode_picture_as(format, data, size, limits);
+  if (!raster) return raster;
+  if (raster->empty()) return DecodeFailure::BadData;
   // Icons and cursors keep their own transparency; the general loader draws
   // them over white. Every other decoder already gives opaque pixels.
   if (format == PictureFormat::Icon || format == PictureFormat::Cursor)
     composite_over_white(*raster);
   return raster;
+}
+
+std::optional<PixelRaster> load_picture(const std::uint8_t* data, std::size_t size,
+                                        const DecodeLimits& limits) {
+  return load_picture_with_reason(data, size, limits).take();
 }
 
 std::optional<PixelRaster> load_picture(const std::uint8_t* data, std::size_t size) {
@@ -96,21 +83,23 @@ void assign_transparent_colour(Picture& picture, ColourValue transparent, bool a
 
 }  // namespace
 
-Picture decode_object_picture(const std::uint8_t* data, std::size_t size,
-                              ColourValue transparent, bool automatic,
-                              const DecodeLimits& limits) {
-  if (data == nullptr || size == 0) return {};
+DecodeResult<Picture> decode_object_picture_with_reason(const std::uint8_t* data,
+                                                        std::size_t size,
+                                                        ColourValue transparent, bool automatic,
+                                                        const DecodeLimits& limits) {
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
   if (automatic) transparent = kNoColour;
   if (size > 5 && has_gif_signature(data, size))
     return decode_gif_frames(data, size, transparent, automatic, limits);
   if (size > 7 && has_png_signature(data, size)) {
-    Picture picture = decode_png(data, size, limits);
-    if (picture.empty()) return {};
-    assign_transparent_colour(picture, transparent, automatic);
+    DecodeResult<Picture> picture = decode_png(data, size, limits);
+    if (!picture) return picture;
+    if (picture->empty()) return DecodeFailure::BadData;
+    assign_transparent_colour(*picture, transparent, automatic);
     return picture;
   }
-  std::optional<PixelRaster> raster = load_picture(data, size, limits);
-  if (!raster) return {};
+  DecodeResult<PixelRaster> raster = load_picture_with_reason(data, size, limits);
+  if (!raster) return raster.failure();
   Picture picture;
   picture.width = raster->width;
   picture.height = raster->height;
@@ -121,25 +110,35 @@ Picture decode_object_picture(const std::uint8_t* data, std::size_t size,
 }
 
 Picture decode_object_picture(const std::uint8_t* data, std::size_t size,
+                              ColourValue transparent, bool automatic,
+                              const DecodeLimits& limits) {
+  std::optional<Picture> picture =
+      decode_object_picture_with_reason(data, size, transparent, automatic, limits).take();
+  return picture ? std::move(*picture) : Picture{};
+}
+
+Picture decode_object_picture(const std::uint8_t* data, std::size_t size,
                               ColourValue transparent, bool automatic) {
   return decode_object_picture(data, size, transparent, automatic, kDefaultDecodeLimits);
 }
 
-std::optional<PictureRegion> load_picture_region(
+DecodeResult<PictureRegion> load_picture_region_with_reason(
     const std::uint8_t* data, std::size_t size,
     const std::function<PictureRect(int picture_width, int picture_height)>& choose,
     const DecodeLimits& limits) {
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
   const PictureFormat format = recognise_picture_format(data, size);
-  if (format == PictureFormat::None || !choose) return std::nullopt;
+  if (format == PictureFormat::None) return DecodeFailure::UnknownFormat;
+  if (!choose) return DecodeFailure::ChoiceFailed;
   if (format == PictureFormat::Jpeg) return decode_jpeg_region(data, size, choose, limits);
 
-  std::optional<PixelRaster> whole = load_picture(data, size, limits);
-  if (!whole) return std::nullopt;
+  DecodeResult<PixelRaster> whole = load_picture_with_reason(data, size, limits);
+  if (!whole) return whole.failure();
   PictureRect want;
   try {
     want = choose(whole->width, whole->height);
   } catch (...) {
-    return std::nullopt;
+    return DecodeFailure::ChoiceFailed;
   }
   PictureRegion region;
   region.picture_width = whole->width;
@@ -159,16 +158,18 @@ std::optional<PictureRegion> load_picture_region(
     return region;
   }
   PixelRaster& out = region.pixels;
-  try {
-    out.pixels.resize(static_cast<std::size_t>(r - l) * (b - t));
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  out.width = r - l;
-  out.height = b - t;
+  const DecodeFailure allocated = allocate_raster(out, r - l, b - t);
+  if (allocated != DecodeFailure::None) return allocated;
   for (int y = t; y < b; ++y)
     std::memcpy(out.row(y - t), whole->row(y) + l, static_cast<std::size_t>(r - l) * sizeof(Pixel));
   return region;
+}
+
+std::optional<PictureRegion> load_picture_region(
+    const std::uint8_t* data, std::size_t size,
+    const std::function<PictureRect(int picture_width, int picture_height)>& choose,
+    const DecodeLimits& limits) {
+  return load_picture_region_with_reason(data, size, choose, limits).take();
 }
 
 std::optional<PictureRegion> load_picture_region(const std::uint8_t* data, std::size_t size,

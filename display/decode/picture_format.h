@@ -7,17 +7,17 @@
 
 namespace sorvane {
 
-// The formats of the general loader. The numeric values are the kind numbers
-// that the panel picture control keeps (1 JPEG ... 7 PCX with 1 bit a pixel).
+// The formats that recognise_picture_format tells apart: those of the
+// general loader, None for anything else.
 enum class PictureFormat {
-  None = 0,
-  Jpeg = 1,
-  Bmp = 2,
-  Icon = 3,
-  Cursor = 4,
-  Gif = 5,
-  Pcx8 = 6,
-  Pcx1 = 7,
+  None,
+  Jpeg,
+  Bmp,
+  Icon,    // ICO
+  Cursor,  // CUR
+  Gif,
+  Pcx8,    // PCX with 8 bits a pixel (one palette plane or three colour planes)
+  Pcx1,    // PCX with 1 bit a pixel
 };
 
 // The general loader's recognition: fewer than 6 bytes, PNG or anything else

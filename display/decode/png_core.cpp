@@ -1,6 +1,8 @@
-// libpng reports errors through longjmp. Everything between the setjmp in
-// run_png_job and the library calls is plain C data, so no destructor can be
-// skipped by a jump; every path ends in png_destroy_read_struct.
+// The libpng call sequence behind the PNG decoder, split into steps: read
+// the header and choose the layout, then read the rows. They run as one
+// guarded step of png_error.h; the read structures are owned by run_png_job's
+// frame, declared before the guard, so a libpng error jumps over nothing that
+// has a destructor and the owner still destroys the structures.
 #include "display/decode/png_core.h"
 
 #include <algorithm>
@@ -8,16 +10,17 @@
 
 #include <png.h>
 
+#include "display/decode/png_error.h"
+
 namespace sorvane {
 namespace {
 
-// Errors abandon the decode through libpng's jump buffer; nothing is logged.
-void abandon_decode(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void ignore_warning(png_structp, png_const_charp) {}
-
 void read_from_buffer(png_structp png, png_bytep out, std::size_t count) {
   auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
-  if (count > job->size - job->position) png_error(png, "data ends early");
+  if (count > job->size - job->position) {
+    job->ran_out = true;
+    png_error(png, "data ends early");
+  }
   std::memcpy(out, job->data + job->position, count);
   job->position += count;
 }
@@ -64,22 +67,9 @@ void swap_row(std::uint8_t* row, int width, int bytes_per_pixel) {
   }
 }
 
-}  // namespace
-
-bool run_png_job(PngJob& job) {
-  png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, abandon_decode, ignore_warning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-
+// Reads the header, checks the picture against the limits, asks for the
+// transformations and fills in the job's layout and palette.
+DecodeFailure read_header(png_structp png, png_infop info, PngJob& job, int& passes) {
   const png_uint_32 side = static_cast<png_uint_32>(std::max(job.max_side, 1));
   png_set_user_limits(png, side, side);
   png_set_read_fn(png, &job, read_from_buffer);
@@ -87,17 +77,16 @@ bool run_png_job(PngJob& job) {
 
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  if (width == 0 || height == 0 || width > side || height > side ||
-      static_cast<std::uint64_t>(width) * height > job.max_pixels) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
+  if (width == 0 || height == 0) return DecodeFailure::BadHeader;
+  if (width > side || height > side ||
+      static_cast<std::uint64_t>(width) * height > job.max_pixels)
+    return DecodeFailure::BeyondBounds;
 
   png_color_16p background = nullptr;
   if (png_get_bKGD(png, info, &background) != 0 && background != nullptr)
     png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
   if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
-  const int passes = png_set_interlace_handling(png);
+  passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
   const int channels = png_get_channels(png, info);
@@ -110,10 +99,8 @@ bool run_png_job(PngJob& job) {
   job.grey = (colour_type & PNG_COLOR_MASK_COLOR) == 0;
   job.stride = static_cast<std::size_t>(
       ((static_cast<std::uint64_t>(job.bits) * width + 31) / 32) * 4);
-  if (job.bits <= 0 || job.bits > 64 || png_get_rowbytes(png, info) > job.stride) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
+  if (job.bits <= 0 || job.bits > 64 || png_get_rowbytes(png, info) > job.stride)
+    return DecodeFailure::Unsupported;
 
   job.palette_count = 0;
   png_colorp palette = nullptr;
@@ -128,25 +115,50 @@ bool run_png_job(PngJob& job) {
     }
     job.palette_count = n;
   }
+  return DecodeFailure::None;
+}
 
+// Reads every interlace pass into memory from `allocate`, turning colour
+// pixels into B G R (255 - A) order on the last pass.
+DecodeFailure read_rows(png_structp png, PngJob& job, int passes) {
   std::uint8_t* const buffer = job.allocate(job.sink, job);
-  if (buffer == nullptr) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-
+  if (buffer == nullptr) return DecodeFailure::OutOfMemory;
   const bool swap = !job.grey && !job.indexed && job.bits >= 24;
   for (int pass = 0; pass < passes; ++pass) {
     const bool last = pass == passes - 1;
-    for (png_uint_32 y = 0; y < height; ++y) {
+    for (int y = 0; y < job.height; ++y) {
       std::uint8_t* row = buffer + static_cast<std::size_t>(y) * job.stride;
       png_read_row(png, row, nullptr);
       if (last && swap) swap_row(row, job.width, job.bits / 8);
     }
   }
+  return DecodeFailure::None;
+}
 
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
+// The reason for an error libpng reported.
+DecodeFailure library_failure(const PngJob& job, const PngErrorRecord& error) {
+  if (job.ran_out) return DecodeFailure::Truncated;
+  if (std::strstr(error.message, "memory") != nullptr) return DecodeFailure::OutOfMemory;
+  return DecodeFailure::LibraryError;
+}
+
+}  // namespace
+
+DecodeFailure run_png_job(PngJob& job) {
+  // The owner of the read structures, declared before the guard sets its
+  // jump point: a jump lands in run_png_guarded, below this frame, so the
+  // owner is still in scope and its destructor runs on every way out.
+  PngReadStructs structs;
+  if (!structs.made()) return DecodeFailure::OutOfMemory;
+  DecodeFailure failure = DecodeFailure::None;
+  int passes = 1;
+  const bool finished = run_png_guarded(structs.png, [&] {
+    failure = read_header(structs.png, structs.info, job, passes);
+    if (failure != DecodeFailure::None) return;
+    failure = read_rows(structs.png, job, passes);
+  });
+  if (!finished) return library_failure(job, structs.error);
+  return failure;
 }
 
 }  // namespace sorvane

@@ -1,12 +1,14 @@
 #pragma once
 
-// The libpng call sequence behind the PNG decoder, kept apart because libpng
-// reports errors by longjmp: run_png_job holds only plain C data between its
-// setjmp and any library call, so a jump never skips a destructor. Output
-// memory comes from the caller through `allocate`.
+// The libpng call sequence behind the PNG decoder, in steps (read the
+// header and choose the layout, read the rows) run under the shared libpng
+// error guard of png_error.h. Output memory comes from the caller through
+// `allocate`.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "display/decode/decode_result.h"
 
 namespace sorvane {
 
@@ -15,6 +17,7 @@ struct PngJob {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
   std::size_t position = 0;  // read position, advanced by the library's reads
+  bool ran_out = false;      // set when the library asked for more than there is
   int max_side = 0;
   std::uint64_t max_pixels = 0;
 
@@ -36,8 +39,9 @@ struct PngJob {
 // Reads the header, composites over the file's background colour when it has
 // one, strips 16-bit samples to 8, reads every interlace pass into the
 // buffer, and on the last pass turns colour pixels from RGB(A) into BGR(A)
-// with the fourth byte a replaced by 255 - a. False on any library error, a
-// picture beyond the limits or a nullptr from `allocate`.
-bool run_png_job(PngJob& job);
+// with the fourth byte a replaced by 255 - a. None on success, otherwise why
+// not: a library error, a picture beyond the limits, an unusual layout or
+// OutOfMemory for a nullptr from `allocate`.
+DecodeFailure run_png_job(PngJob& job);
 
 }  // namespace sorvane

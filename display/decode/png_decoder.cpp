@@ -65,8 +65,11 @@ bool convert_indexed(const PngJob& job, const ByteBuffer& rows, std::vector<Pixe
 
 }  // namespace
 
-Picture decode_png(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
-  if (!has_png_signature(data, size)) return {};
+DecodeResult<Picture> decode_png(const std::uint8_t* data, std::size_t size,
+                                 const DecodeLimits& limits) {
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
+  if (!has_png_signature(data, size))
+    return size < 8 ? DecodeFailure::Truncated : DecodeFailure::UnknownFormat;
   PngSink sink;
   PngJob job;
   job.data = data;
@@ -75,7 +78,8 @@ Picture decode_png(const std::uint8_t* data, std::size_t size, const DecodeLimit
   job.max_pixels = limits.max_pixels;
   job.sink = &sink;
   job.allocate = allocate_rows;
-  if (!run_png_job(job)) return {};
+  const DecodeFailure failure = run_png_job(job);
+  if (failure != DecodeFailure::None) return failure;
 
   std::vector<Pixel> pixels;
   if (job.bits == 32) {
@@ -84,7 +88,7 @@ Picture decode_png(const std::uint8_t* data, std::size_t size, const DecodeLimit
     try {
       pixels.resize(static_cast<std::size_t>(job.width) * job.height);
     } catch (const std::bad_alloc&) {
-      return {};
+      return DecodeFailure::OutOfMemory;
     }
     const ByteBuffer& rows = sink.rows;
     if (job.bits == 24) {
@@ -102,9 +106,9 @@ Picture decode_png(const std::uint8_t* data, std::size_t size, const DecodeLimit
           d[x] = make_pixel(s[0], s[0], s[0], static_cast<std::uint8_t>(255 - s[1]));
       }
     } else if (job.bits == 1 || job.bits == 2 || job.bits == 4 || job.bits == 8) {
-      if (!convert_indexed(job, rows, pixels)) return {};
+      if (!convert_indexed(job, rows, pixels)) return DecodeFailure::Unsupported;
     } else {
-      return {};
+      return DecodeFailure::Unsupported;
     }
   }
 

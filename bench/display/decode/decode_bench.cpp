@@ -10,7 +10,6 @@
 // The pictures are made when the program starts.
 #include <benchmark/benchmark.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "display/decode/jpeg_error.h"
+#include "display/decode/png_error.h"
 #include "display/picture.h"
 #include "heap_counter.h"
 #include "tests/display/decode/jpeg_test_support.h"
@@ -52,7 +53,7 @@ std::vector<std::uint8_t> photo_rgb(int w, int h) {
 ByteBuffer make_jpeg(int w, int h) {
   const std::vector<std::uint8_t> rgb = photo_rgb(w, h);
   test::MemoryJpegWriter writer(w, h, 3, JCS_RGB);
-  jpeg_set_quality(&writer.c, 88, TRUE);
+  writer.guarded([&] { jpeg_set_quality(&writer.c, 88, TRUE); });
   writer.start();
   for (int y = 0; y < h; ++y) writer.write_row(&rgb[static_cast<std::size_t>(y) * w * 3]);
   return writer.finish();
@@ -90,16 +91,17 @@ const ByteBuffer& overlay_png() {
         }
       }
     ByteBuffer out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, png_write_to, png_no_flush);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, &rgba[static_cast<std::size_t>(y) * w * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    PngWriteStructs writer;
+    const bool written = writer.made() && run_png_guarded(writer.png, [&] {
+      png_set_write_fn(writer.png, &out, png_write_to, png_no_flush);
+      png_set_IHDR(writer.png, writer.info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                   PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+      png_write_info(writer.png, writer.info);
+      for (int y = 0; y < h; ++y)
+        png_write_row(writer.png, &rgba[static_cast<std::size_t>(y) * w * 4]);
+      png_write_end(writer.png, nullptr);
+    });
+    return written ? out : ByteBuffer{};
   }();
   return file;
 }
@@ -118,7 +120,10 @@ void BM_Jpeg6000x4000_LoadPicture(benchmark::State& state) {
     const std::size_t base = bench::heap_reset_peak();
     std::optional<PixelRaster> r = load_picture(file);
     peak = std::max(peak, bench::heap_peak() - base);
-    if (!r) state.SkipWithError("decode failed");
+    if (!r) {
+      state.SkipWithError("decode failed");
+      break;
+    }
     benchmark::DoNotOptimize(r->pixels.data());
   }
   report_peak(state, peak);
@@ -127,25 +132,30 @@ void BM_Jpeg6000x4000_LoadPicture(benchmark::State& state) {
 void BM_Jpeg6000x4000_BareLibjpeg(benchmark::State& state) {
   const ByteBuffer& file = photo_jpeg();
   for (auto _ : state) {
-    jpeg_decompress_struct d;
-    jpeg_error_mgr err;
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&d, TRUE);
-    d.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&d);
-    std::vector<Pixel> pixels(static_cast<std::size_t>(d.output_width) * d.output_height);
-    JSAMPROW rows[16];
-    while (d.output_scanline < d.output_height) {
-      const JDIMENSION y = d.output_scanline;
-      const JDIMENSION n = std::min<JDIMENSION>(16, d.output_height - y);
-      for (JDIMENSION i = 0; i < n; ++i)
-        rows[i] = reinterpret_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(y + i) * d.output_width]);
-      jpeg_read_scanlines(&d, rows, n);
+    std::vector<Pixel> pixels;
+    JpegDecompressor owner;
+    jpeg_decompress_struct& d = owner.cinfo;
+    const bool decoded = run_jpeg_guarded(owner.err, [&] {
+      jpeg_create_decompress(&d);
+      jpeg_mem_src(&d, file.data(), static_cast<unsigned long>(file.size()));
+      jpeg_read_header(&d, TRUE);
+      d.out_color_space = JCS_EXT_BGRX;
+      jpeg_start_decompress(&d);
+      pixels.resize(static_cast<std::size_t>(d.output_width) * d.output_height);
+      JSAMPROW rows[16];
+      while (d.output_scanline < d.output_height) {
+        const JDIMENSION y = d.output_scanline;
+        const JDIMENSION n = std::min<JDIMENSION>(16, d.output_height - y);
+        for (JDIMENSION i = 0; i < n; ++i)
+          rows[i] = reinterpret_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(y + i) * d.output_width]);
+        jpeg_read_scanlines(&d, rows, n);
+      }
+      jpeg_finish_decompress(&d);
+    });
+    if (!decoded) {
+      state.SkipWithError("decode failed");
+      break;
     }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
     benchmark::DoNotOptimize(pixels.data());
   }
 }
@@ -158,7 +168,10 @@ void BM_Jpeg6000x4000_Region460x878(benchmark::State& state) {
     const std::size_t base = bench::heap_reset_peak();
     std::optional<PictureRegion> r = load_picture_region(file, 0, 0, 460, 878);
     peak = std::max(peak, bench::heap_peak() - base);
-    if (!r || r->pixels.width != 460) state.SkipWithError("decode failed");
+    if (!r || r->pixels.width != 460) {
+      state.SkipWithError("decode failed");
+      break;
+    }
     benchmark::DoNotOptimize(r->pixels.pixels.data());
   }
   report_peak(state, peak);
@@ -170,7 +183,10 @@ void BM_Png460x879Rgba_DecodeObjectPicture(benchmark::State& state) {
   const ByteBuffer& file = overlay_png();
   for (auto _ : state) {
     Picture p = decode_object_picture(file, kNoColour, false);
-    if (p.empty()) state.SkipWithError("decode failed");
+    if (p.empty()) {
+      state.SkipWithError("decode failed");
+      break;
+    }
     benchmark::DoNotOptimize(p.frames[0].pixels.data());
   }
 }
@@ -190,21 +206,24 @@ void BM_Png460x879Rgba_BareLibpng(benchmark::State& state) {
   const ByteBuffer& file = overlay_png();
   for (auto _ : state) {
     PngReader reader{&file, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-      png_destroy_read_struct(&png, &info, nullptr);
+    std::vector<Pixel> pixels;
+    PngReadStructs structs;
+    png_structp png = structs.png;
+    png_infop info = structs.info;
+    const bool decoded = structs.made() && run_png_guarded(png, [&] {
+      png_set_read_fn(png, &reader, png_read_from);
+      png_read_info(png, info);
+      png_read_update_info(png, info);
+      const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+      pixels.resize(static_cast<std::size_t>(w) * h);
+      for (png_uint_32 y = 0; y < h; ++y)
+        png_read_row(png, reinterpret_cast<png_bytep>(&pixels[static_cast<std::size_t>(y) * w]),
+                     nullptr);
+    });
+    if (!decoded) {
       state.SkipWithError("decode failed");
       break;
     }
-    png_set_read_fn(png, &reader, png_read_from);
-    png_read_info(png, info);
-    png_read_update_info(png, info);
-    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    std::vector<Pixel> pixels(static_cast<std::size_t>(w) * h);
-    for (png_uint_32 y = 0; y < h; ++y)
-      png_read_row(png, reinterpret_cast<png_bytep>(&pixels[static_cast<std::size_t>(y) * w]), nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
     benchmark::DoNotOptimize(pixels.data());
   }
 }

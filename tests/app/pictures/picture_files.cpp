@@ -1,12 +1,14 @@
 #include "picture_files.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdlib>
 
 #include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
+
+#include "display/decode/jpeg_error.h"
+#include "display/decode/png_error.h"
 
 namespace sorvane::pictures_test {
 
@@ -79,27 +81,6 @@ std::vector<PngChunk> png_chunks(const ByteBuffer& f) {
 
 namespace {
 
-struct JpegError {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void jpeg_fail(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
-
-struct Decompressor {
-  jpeg_decompress_struct cinfo{};
-  JpegError err{};
-  ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
-};
-
-struct PngReader {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  ~PngReader() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
-};
-
 struct PngSource {
   const ByteBuffer* file;
   std::size_t offset;
@@ -115,25 +96,29 @@ void png_read_from(png_structp png, png_bytep out, png_size_t n) {
 }  // namespace
 
 std::optional<RgbImage> decode_jpeg(const ByteBuffer& file) {
-  // Declared before setjmp so that nothing with a destructor is skipped.
+  // The decompressor's owner and the result are declared before the guarded
+  // step, which holds nothing with a destructor (see jpeg_error.h).
   RgbImage img;
-  Decompressor d;
-  d.cinfo.err = jpeg_std_error(&d.err.base);
-  d.err.base.error_exit = jpeg_fail;
-  if (setjmp(d.err.jump) != 0) return std::nullopt;
-  jpeg_create_decompress(&d.cinfo);
-  jpeg_mem_src(&d.cinfo, file.data(), static_cast<unsigned long>(file.size()));
-  if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK) return std::nullopt;
-  d.cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&d.cinfo);
-  img.width = static_cast<int>(d.cinfo.output_width);
-  img.height = static_cast<int>(d.cinfo.output_height);
-  img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
-  while (d.cinfo.output_scanline < d.cinfo.output_height) {
-    JSAMPROW row = img.rgb.data() + static_cast<std::size_t>(d.cinfo.output_scanline) * img.width * 3;
-    jpeg_read_scanlines(&d.cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&d.cinfo);
+  JpegDecompressor d;
+  bool header_ok = false;
+  const bool decoded = run_jpeg_guarded(d.err, [&] {
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    header_ok = jpeg_read_header(&d.cinfo, TRUE) == JPEG_HEADER_OK;
+    if (!header_ok) return;
+    d.cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d.cinfo);
+    img.width = static_cast<int>(d.cinfo.output_width);
+    img.height = static_cast<int>(d.cinfo.output_height);
+    img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+      JSAMPROW row =
+          img.rgb.data() + static_cast<std::size_t>(d.cinfo.output_scanline) * img.width * 3;
+      jpeg_read_scanlines(&d.cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&d.cinfo);
+  });
+  if (!decoded || !header_ok) return std::nullopt;
   return img;
 }
 
@@ -141,28 +126,28 @@ std::optional<RgbaImage> decode_png(const ByteBuffer& file) {
   RgbaImage img;
   PngSource src{&file, 0};
   std::vector<png_bytep> rows;
-  PngReader r;
-  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (r.png == nullptr) return std::nullopt;
-  r.info = png_create_info_struct(r.png);
-  if (r.info == nullptr) return std::nullopt;
-  if (setjmp(png_jmpbuf(r.png)) != 0) return std::nullopt;
-  png_set_read_fn(r.png, &src, png_read_from);
-  png_read_info(r.png, r.info);
-  // Only the stored 8-bit RGBA samples are wanted: no transformation.
-  if (png_get_color_type(r.png, r.info) != PNG_COLOR_TYPE_RGB_ALPHA ||
-      png_get_bit_depth(r.png, r.info) != 8) {
-    return std::nullopt;
-  }
-  img.width = static_cast<int>(png_get_image_width(r.png, r.info));
-  img.height = static_cast<int>(png_get_image_height(r.png, r.info));
-  img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
-  rows.resize(static_cast<std::size_t>(img.height));
-  for (int y = 0; y < img.height; ++y) {
-    rows[static_cast<std::size_t>(y)] = img.rgba.data() + static_cast<std::size_t>(y) * img.width * 4;
-  }
-  png_read_image(r.png, rows.data());
-  png_read_end(r.png, nullptr);
+  bool wanted_layout = false;
+  PngReadStructs r;
+  if (!r.made()) return std::nullopt;
+  const bool decoded = run_png_guarded(r.png, [&] {
+    png_set_read_fn(r.png, &src, png_read_from);
+    png_read_info(r.png, r.info);
+    // Only the stored 8-bit RGBA samples are wanted: no transformation.
+    wanted_layout = png_get_color_type(r.png, r.info) == PNG_COLOR_TYPE_RGB_ALPHA &&
+                    png_get_bit_depth(r.png, r.info) == 8;
+    if (!wanted_layout) return;
+    img.width = static_cast<int>(png_get_image_width(r.png, r.info));
+    img.height = static_cast<int>(png_get_image_height(r.png, r.info));
+    img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
+    rows.resize(static_cast<std::size_t>(img.height));
+    for (int y = 0; y < img.height; ++y) {
+      rows[static_cast<std::size_t>(y)] =
+          img.rgba.data() + static_cast<std::size_t>(y) * img.width * 4;
+    }
+    png_read_image(r.png, rows.data());
+    png_read_end(r.png, nullptr);
+  });
+  if (!decoded || !wanted_layout) return std::nullopt;
   return img;
 }
 

@@ -219,7 +219,7 @@ ByteBuffer four_bit_entry(std::uint32_t colour) {
 
 TEST(Icon, MaskGivesTransparencyAndLoadPictureDrawsOverWhite) {
   const ByteBuffer ico = icon_file(1, {{2, 2, 16, four_bit_entry(0x0000FF)}});
-  const std::optional<PixelRaster> own = decode_icon(ico.data(), ico.size());
+  const DecodeResult<PixelRaster> own = decode_icon(ico.data(), ico.size());
   ASSERT_TRUE(own.has_value());
   EXPECT_EQ(own->pixels, (std::vector<Pixel>{0x00333333, 0xFF0000FF, 0x000000FF, 0x00222222}));
   const std::optional<PixelRaster> r = load_picture(ico);
@@ -240,7 +240,7 @@ TEST(Icon, ThirtyTwoBitAlphaIsBlendedOverWhite) {
   e.raw({0x00, 0x00, 0xFF, 0x80, 0x00, 0xFF, 0x00, 0xFF});  // one row: red a128, green a255
   e.raw({0, 0, 0, 0});                                      // AND mask, ignored
   const ByteBuffer ico = icon_file(1, {{2, 1, 0, e}});
-  const std::optional<PixelRaster> own = decode_icon(ico.data(), ico.size());
+  const DecodeResult<PixelRaster> own = decode_icon(ico.data(), ico.size());
   ASSERT_TRUE(own.has_value());
   EXPECT_EQ(own->pixels, (std::vector<Pixel>{0x7FFF0000, 0x0000FF00}));
   const std::optional<PixelRaster> r = load_picture(ico);
@@ -275,7 +275,7 @@ TEST(Icon, ChoosesFirst32WideEntryWithSixteenOrMoreColours) {
   };
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const ByteBuffer ico = icon_file(1, choices[i].entries);
-    const std::optional<PixelRaster> own = decode_icon(ico.data(), ico.size());
+    const DecodeResult<PixelRaster> own = decode_icon(ico.data(), ico.size());
     ASSERT_TRUE(own.has_value()) << i;
     EXPECT_EQ(own->at(0, 1), choices[i].expected) << i;
   }

@@ -193,7 +193,7 @@ TEST(Jpeg, AdobeCmykIsConvertedToRgb) {
   // Adobe CMYK files store inverted inks: 255 = no ink. Solid red is
   // "no cyan, full magenta, full yellow, no black".
   test::MemoryJpegWriter w(16, 8, 4, JCS_CMYK);
-  jpeg_set_quality(&w.c, 100, TRUE);
+  w.guarded([&] { jpeg_set_quality(&w.c, 100, TRUE); });
   w.start();
   std::vector<JSAMPLE> row;
   for (int x = 0; x < 16; ++x) row.insert(row.end(), {255, 0, 0, 255});

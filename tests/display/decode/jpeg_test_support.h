@@ -4,13 +4,13 @@
 // default decode of a file for comparison.
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "common/byte_buffer.h"
 #include "common/raster.h"
+#include "display/decode/jpeg_error.h"
 
 namespace sorvane::test {
 
@@ -45,53 +45,62 @@ inline PixelRaster photo_raster(int w, int h, unsigned seed = 1) {
 
 // libjpeg's compressor writing a file into memory: the constructor sets the
 // picture up with libjpeg's defaults, the caller may adjust `c` before
-// start(), then writes every row and takes the file with finish().
+// start(), then writes every row and takes the file with finish(). Every
+// library call runs under the shared guard of jpeg_error.h; after an error
+// the remaining calls do nothing and finish() gives an empty buffer.
 class MemoryJpegWriter {
  public:
   MemoryJpegWriter(int width, int height, int components, J_COLOR_SPACE space) {
-    c.err = jpeg_std_error(&err_);
-    jpeg_create_compress(&c);
-    jpeg_mem_dest(&c, &out_, &size_);
-    c.image_width = static_cast<JDIMENSION>(width);
-    c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = components;
-    c.in_color_space = space;
-    jpeg_set_defaults(&c);
-  }
-  ~MemoryJpegWriter() {
-    jpeg_destroy_compress(&c);
-    std::free(out_);
+    guarded([&] {
+      jpeg_create_compress(&c);
+      jpeg_mem_dest(&c, &owner_.out, &owner_.out_size);
+      c.image_width = static_cast<JDIMENSION>(width);
+      c.image_height = static_cast<JDIMENSION>(height);
+      c.input_components = components;
+      c.in_color_space = space;
+      jpeg_set_defaults(&c);
+    });
   }
   MemoryJpegWriter(const MemoryJpegWriter&) = delete;
   MemoryJpegWriter& operator=(const MemoryJpegWriter&) = delete;
 
-  void start() { jpeg_start_compress(&c, TRUE); }
+  // Runs libjpeg calls on `c` (settings beyond the defaults) under the guard.
+  template <typename Step>
+  void guarded(Step&& step) {
+    if (!failed_) failed_ = !run_jpeg_guarded(owner_.err, step);
+  }
+  void start() { guarded([&] { jpeg_start_compress(&c, TRUE); }); }
   void write_row(const JSAMPLE* row) {
-    JSAMPROW p = const_cast<JSAMPROW>(row);
-    jpeg_write_scanlines(&c, &p, 1);
+    guarded([&] {
+      JSAMPROW p = const_cast<JSAMPROW>(row);
+      jpeg_write_scanlines(&c, &p, 1);
+    });
   }
   ByteBuffer finish() {
-    jpeg_finish_compress(&c);
-    return ByteBuffer(out_, out_ + size_);
+    guarded([&] { jpeg_finish_compress(&c); });
+    if (failed_) return {};
+    return ByteBuffer(owner_.out, owner_.out + owner_.out_size);
   }
 
-  jpeg_compress_struct c;
-
  private:
-  jpeg_error_mgr err_;
-  unsigned char* out_ = nullptr;
-  unsigned long size_ = 0;
+  JpegCompressor owner_;
+  bool failed_ = false;
+
+ public:
+  jpeg_compress_struct& c = owner_.cinfo;
 };
 
 inline ByteBuffer encode_jpeg(const PixelRaster& r, const JpegOptions& o = {}) {
   MemoryJpegWriter w(r.width, r.height, o.grey ? 1 : 3, o.grey ? JCS_GRAYSCALE : JCS_RGB);
-  jpeg_set_quality(&w.c, o.quality, TRUE);
-  if (!o.grey) {
-    w.c.comp_info[0].h_samp_factor = o.h_samp;
-    w.c.comp_info[0].v_samp_factor = o.v_samp;
-  }
-  if (o.progressive) jpeg_simple_progression(&w.c);
-  w.c.restart_in_rows = o.restart_rows;
+  w.guarded([&] {
+    jpeg_set_quality(&w.c, o.quality, TRUE);
+    if (!o.grey) {
+      w.c.comp_info[0].h_samp_factor = o.h_samp;
+      w.c.comp_info[0].v_samp_factor = o.v_samp;
+    }
+    if (o.progressive) jpeg_simple_progression(&w.c);
+    w.c.restart_in_rows = o.restart_rows;
+  });
   w.start();
   std::vector<JSAMPLE> row(static_cast<std::size_t>(r.width) * 3);
   for (int y = 0; y < r.height; ++y) {
@@ -111,33 +120,33 @@ inline ByteBuffer encode_jpeg(const PixelRaster& r, const JpegOptions& o = {}) {
 }
 
 // libjpeg's default decode (RGB output, grey copied to three channels) of a
-// valid file, as opaque pixels.
+// valid file, as opaque pixels; an empty raster when libjpeg rejects it.
 inline PixelRaster libjpeg_default_decode(const ByteBuffer& file) {
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, file.data(), static_cast<unsigned long>(file.size()));
-  jpeg_read_header(&d, TRUE);
-  jpeg_start_decompress(&d);
   PixelRaster r;
-  r.width = static_cast<int>(d.output_width);
-  r.height = static_cast<int>(d.output_height);
-  r.pixels.resize(static_cast<std::size_t>(r.width) * r.height);
-  const int comps = d.output_components;
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(r.width) * comps);
-  while (d.output_scanline < d.output_height) {
-    const int y = static_cast<int>(d.output_scanline);
-    JSAMPROW p = row.data();
-    jpeg_read_scanlines(&d, &p, 1);
-    for (int x = 0; x < r.width; ++x) {
-      const JSAMPLE* s = &row[static_cast<std::size_t>(x) * comps];
-      r.row(y)[x] = comps == 1 ? make_pixel(s[0], s[0], s[0]) : make_pixel(s[0], s[1], s[2]);
+  std::vector<JSAMPLE> row;
+  JpegDecompressor d;
+  const bool decoded = run_jpeg_guarded(d.err, [&] {
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&d.cinfo, TRUE);
+    jpeg_start_decompress(&d.cinfo);
+    r.width = static_cast<int>(d.cinfo.output_width);
+    r.height = static_cast<int>(d.cinfo.output_height);
+    r.pixels.resize(static_cast<std::size_t>(r.width) * r.height);
+    const int comps = d.cinfo.output_components;
+    row.resize(static_cast<std::size_t>(r.width) * comps);
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+      const int y = static_cast<int>(d.cinfo.output_scanline);
+      JSAMPROW p = row.data();
+      jpeg_read_scanlines(&d.cinfo, &p, 1);
+      for (int x = 0; x < r.width; ++x) {
+        const JSAMPLE* s = &row[static_cast<std::size_t>(x) * comps];
+        r.row(y)[x] = comps == 1 ? make_pixel(s[0], s[0], s[0]) : make_pixel(s[0], s[1], s[2]);
+      }
     }
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  return r;
+    jpeg_finish_decompress(&d.cinfo);
+  });
+  return decoded ? r : PixelRaster{};
 }
 
 }  // namespace sorvane::test

@@ -11,6 +11,7 @@
 #include "decode_test_support.h"
 #include "display/picture.h"
 #include "display/decode/picture_decoders.h"
+#include "display/decode/png_error.h"
 
 namespace sorvane {
 namespace {
@@ -33,29 +34,26 @@ void no_flush(png_structp) {}
 
 ByteBuffer encode_png(const PngSpec& s) {
   ByteBuffer out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, write_to_buffer, no_flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height),
-               s.bit_depth, s.colour_type,
-               s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!s.palette.empty())
-    png_set_PLTE(png, info, s.palette.data(), static_cast<int>(s.palette.size()));
-  if (s.background != nullptr) png_set_bKGD(png, info, s.background);
-  png_write_info(png, info);
   const std::size_t stride = s.rows.size() / static_cast<std::size_t>(s.height);
   std::vector<png_bytep> rows;
   for (int y = 0; y < s.height; ++y)
     rows.push_back(const_cast<png_bytep>(s.rows.data() + static_cast<std::size_t>(y) * stride));
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  PngWriteStructs w;
+  if (!w.made()) return {};
+  const bool written = run_png_guarded(w.png, [&] {
+    png_set_write_fn(w.png, &out, write_to_buffer, no_flush);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(s.width),
+                 static_cast<png_uint_32>(s.height), s.bit_depth, s.colour_type,
+                 s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!s.palette.empty())
+      png_set_PLTE(w.png, w.info, s.palette.data(), static_cast<int>(s.palette.size()));
+    if (s.background != nullptr) png_set_bKGD(w.png, w.info, s.background);
+    png_write_info(w.png, w.info);
+    png_write_image(w.png, rows.data());
+    png_write_end(w.png, nullptr);
+  });
+  return written ? out : ByteBuffer{};
 }
 
 Picture decode(const ByteBuffer& b, ColourValue k = kNoColour, bool automatic = false) {

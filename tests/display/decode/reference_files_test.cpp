@@ -67,7 +67,7 @@ TEST_P(ReferenceFileTest, MatchesIndependentDecode) {
     height = r->height;
     pixels = r->pixels;
   } else if (c.check == "icon") {
-    std::optional<PixelRaster> r = decode_icon(file.data(), file.size());
+    DecodeResult<PixelRaster> r = decode_icon(file.data(), file.size());
     ASSERT_TRUE(r.has_value());
     width = r->width;
     height = r->height;
