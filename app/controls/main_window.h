@@ -9,6 +9,8 @@
 
 #include "app/controls/control_kinds.h"
 
+class QMimeData;
+
 namespace sorvane {
 
 // Kind `window`: the program's one top-level window. It keeps its controls,

@@ -1,28 +1,75 @@
-// The commands that need no dialog, on the real window: the overlay put on
-// at creation and the panel toggle with its captions.
+// The commands on the real window, on the offscreen platform: the overlay
+// put on at creation, the panel toggle with its captions, the keys, copy,
+// paste and drop, and a save that fails.
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
 #include "app/builtin_window_description.h"
+#include "app/commands.h"
 #include "app/controls/main_window.h"
+#include "app/controls/push_button.h"
 #include "display/cartoon_box.h"
+#include "display/pic_box.h"
+#include "display/picture.h"
+#include "services/bmp_encoder.h"
+#include "services/common_dlg.h"
+#include "services/mime_picture.h"
+#include "services/snapshot.h"
+#include "services/system_clipboard.h"
+#include "services/whole_file.h"
+#include "tests/app/fake_services.h"
+#include "tests/support/modal_driver.h"
 
 namespace sorvane {
 namespace {
 
-std::unique_ptr<MainWindow> real_window() {
-  return load_main_window(builtin_window_description(), builtin_control_factory(),
-                          bind_command_handlers);
-}
+class Commands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = load_main_window(builtin_window_description(), builtin_control_factory(),
+                              services.binder());
+    ASSERT_NE(window, nullptr);
+    targets.emplace(*find_command_targets(*window, {services.clipboard, services.messages}));
+  }
 
-TEST(Commands, TheWindowIsCreatedWithTheOverlayAsObjectOne) {
-  auto window = real_window();
-  ASSERT_NE(window, nullptr);
-  auto& area = *window->component<CartoonBox>("动画框1");
-  ASSERT_EQ(area.objects().size(), 1u);
-  const CartoonObject& overlay = area.objects().front();
+  CartoonBox& area() { return targets->display_area; }
+  Pixel fill() const {
+    const QColor c = targets->display_area.palette().color(QPalette::Button);
+    return make_pixel(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                      static_cast<std::uint8_t>(c.blue()));
+  }
+  // What a save would write now, decoded.
+  PixelRaster save_capture() {
+    return *load_picture(snapshot_window(window_handle(&targets->display_area)));
+  }
+  // A key pressed where the focus is (on the window itself when no control
+  // has it, as after a dialog on a platform without window activation).
+  void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : window.get(), key, mods);
+  }
+
+  FakeServices services;
+  std::unique_ptr<MainWindow> window;
+  std::optional<CommandTargets> targets;
+};
+
+TEST_F(Commands, TheWindowIsCreatedWithTheOverlayAsObjectOne) {
+  ASSERT_EQ(area().objects().size(), 1u);
+  const CartoonObject& overlay = area().objects().front();
   EXPECT_EQ(overlay.id, 1);
   EXPECT_EQ(overlay.x, 0);
   EXPECT_EQ(overlay.y, 0);
@@ -31,13 +78,11 @@ TEST(Commands, TheWindowIsCreatedWithTheOverlayAsObjectOne) {
   EXPECT_EQ(overlay.picture->picture.height, 879);
   EXPECT_EQ(overlay.picture->picture.frames[0].transparent_colour, kNoColour);
   // An opaque band pixel hits object 1; the transparent top does not.
-  EXPECT_EQ(area.hit_test(100, 700), 1);
-  EXPECT_EQ(area.hit_test(100, 100), -1);
+  EXPECT_EQ(area().hit_test(100, 700), 1);
+  EXPECT_EQ(area().hit_test(100, 100), -1);
 }
 
-TEST(Commands, ToggleHidesAndShowsThePanelAndNamesTheNextPress) {
-  auto window = real_window();
-  ASSERT_NE(window, nullptr);
+TEST_F(Commands, ToggleHidesAndShowsThePanelAndNamesTheNextPress) {
   Control* panel = window->control("图片框1");
   Control* button = window->control("按钮2");
   const struct {
@@ -45,24 +90,221 @@ TEST(Commands, ToggleHidesAndShowsThePanelAndNamesTheNextPress) {
     const char* caption;
   } after_press[] = {
       {false, "显示服务图标管理"}, {true, "隐藏服务图标管理"}, {false, "显示服务图标管理"}};
-  const CommandTargets targets = *find_command_targets(*window);
   for (const auto& expected : after_press) {
-    handle_panel_toggle_click(targets);
+    handle_panel_toggle_click(*targets);
     EXPECT_EQ(setting_bool(*panel->setting(Control::kVisible)), expected.visible);
     EXPECT_EQ(setting_text(*button->setting("caption")), expected.caption);
   }
 }
 
-TEST(Commands, PointerHandlersChangeNothing) {
-  auto window = real_window();
-  ASSERT_NE(window, nullptr);
-  const ByteBuffer before =
-      setting_bytes(*window->control("动画框1")->setting("pic"));
-  const CommandTargets targets = *find_command_targets(*window);
-  handle_panel_left_press(targets, 10, 20, 1);
-  handle_object_left_press(targets, 1);
-  EXPECT_EQ(setting_bytes(*window->control("动画框1")->setting("pic")), before);
+TEST_F(Commands, PointerHandlersChangeNothing) {
+  const ByteBuffer before = area().pic();
+  handle_panel_left_press(*targets, 10, 20, 1);
+  handle_object_left_press(*targets, 1);
+  EXPECT_EQ(area().pic(), before);
   EXPECT_TRUE(setting_bool(*window->control("图片框1")->setting(Control::kVisible)));
+}
+
+// Ctrl+C anywhere in the window: the real clipboard then holds exactly what
+// a save would write, with the panel and without it.
+TEST_F(Commands, CopyFromEveryFocusablePlacePutsTheSaveCaptureOnTheClipboard) {
+  SystemClipboard system;
+  FakeServices unused;
+  window.reset();
+  window = load_main_window(builtin_window_description(), builtin_control_factory(),
+                            command_handler_binder({system, unused.messages}));
+  ASSERT_NE(window, nullptr);
+  targets.emplace(*find_command_targets(*window, {system, unused.messages}));
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+  for (const char* name : {"动画框1", "按钮1", "按钮2", "按钮3", "动画框1 (panel hidden)"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "动画框1 (panel hidden)") handle_panel_toggle_click(*targets);
+    QApplication::clipboard()->clear();
+    window->control(std::string(name).substr(0, std::string(name).find(' ')))->widget()->setFocus();
+    press(Qt::Key_C, Qt::ControlModifier);
+    const PixelRaster copied = raster_from_image(QApplication::clipboard()->image());
+    const PixelRaster saved = save_capture();
+    ASSERT_EQ(copied.width, 460);
+    ASSERT_EQ(copied.height, 878);
+    EXPECT_EQ(copied.pixels, saved.pixels);
+  }
+  EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+}
+
+// A paste or a drop: files first, then picture data, else nothing.
+struct IncomingRow {
+  const char* name;
+  std::vector<std::string> files;  // relative to a scratch folder
+  int image_width;                 // 0: no picture data
+  bool changes_background;
+};
+
+class Incoming : public Commands, public ::testing::WithParamInterface<IncomingRow> {
+ protected:
+  void SetUp() override {
+    Commands::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    // A 2 x 1 BMP file and a text file.
+    PixelRaster red;
+    red.width = 2;
+    red.height = 1;
+    red.pixels = {make_pixel(255, 0, 0), make_pixel(255, 0, 0)};
+    ASSERT_TRUE(write_whole_file(path("red.bmp"), encode_bmp24(red)));
+    ASSERT_TRUE(write_whole_file(path("notes.txt"), ByteBuffer{'h', 'i'}));
+  }
+  std::string path(const std::string& name) const {
+    return (dir.path() + QLatin1Char('/') + QString::fromStdString(name)).toStdString();
+  }
+  IncomingPicture incoming_for(const IncomingRow& row) const {
+    IncomingPicture in;
+    for (const std::string& f : row.files) in.local_files.push_back(path(f));
+    if (row.image_width > 0) {
+      // Opaque blue, then half-transparent black, then fully transparent.
+      in.image.width = row.image_width;
+      in.image.height = 1;
+      in.image.pixels = {0x000000FFu, 0x80000000u, 0xFF123456u};
+      in.image.pixels.resize(static_cast<std::size_t>(row.image_width), 0);
+    }
+    return in;
+  }
+  QTemporaryDir dir;
+};
+
+// What the area shows at its top-left after the row's paste.
+void expect_background(const IncomingRow& row, const PixelRaster& shown, Pixel fill) {
+  const std::string first = row.files.empty() ? std::string() : row.files.front();
+  if (first == "red.bmp") {
+    EXPECT_EQ(shown.at(0, 0), make_pixel(255, 0, 0));
+    EXPECT_EQ(shown.at(1, 0), make_pixel(255, 0, 0));
+    EXPECT_EQ(shown.at(2, 0), fill);
+  } else if (first == "notes.txt") {
+    EXPECT_EQ(shown.at(0, 0), fill);  // as an upload of a text file
+  } else if (row.image_width > 0) {
+    EXPECT_EQ(shown.at(0, 0), make_pixel(0, 0, 255));
+    // 255 + (0 - 255) * 127 / 255, rounded: over white.
+    EXPECT_EQ(shown.at(1, 0), make_pixel(128, 128, 128));
+    EXPECT_EQ(shown.at(2, 0), make_pixel(255, 255, 255));
+    EXPECT_EQ(shown.at(0, 1), fill);
+  }
+}
+
+TEST_P(Incoming, CtrlVTakesTheClipboardsFileOrPicture) {
+  const IncomingRow& row = GetParam();
+  services.clipboard.held = incoming_for(row);
+  const ByteBuffer before = area().pic();
+  window->control("按钮3")->widget()->setFocus();
+  handle_paste_key(*targets);
+  EXPECT_EQ(area().pic() != before, row.changes_background);
+  if (row.changes_background) expect_background(row, area().compose(QRect(0, 0, 460, 878)), fill());
+}
+
+TEST_P(Incoming, ADropDoesWhatCtrlVDoes) {
+  const IncomingRow& row = GetParam();
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& f : row.files) urls << QUrl::fromLocalFile(QString::fromStdString(path(f)));
+  if (!urls.isEmpty()) data.setUrls(urls);
+  if (row.image_width > 0) {
+    const IncomingPicture in = incoming_for(row);
+    QImage image(row.image_width, 1, QImage::Format_ARGB32);
+    for (int x = 0; x < row.image_width; ++x) {
+      const Pixel p = in.image.pixels[static_cast<std::size_t>(x)];
+      image.setPixel(x, 0, ((255u - (p >> 24)) << 24) | (p & 0xFFFFFFu));
+    }
+    data.setImageData(image);
+  }
+  if (urls.isEmpty() && row.image_width == 0) data.setText(QStringLiteral("just words"));
+
+  const ByteBuffer before = area().pic();
+  const QPoint at(100, 100);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  EXPECT_EQ(enter.isAccepted(), row.changes_background) << "the pointer shows whether it is taken";
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  EXPECT_EQ(area().pic() != before, row.changes_background);
+  if (row.changes_background) expect_background(row, area().compose(QRect(0, 0, 460, 878)), fill());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, Incoming,
+    ::testing::Values(IncomingRow{"picture_file", {"red.bmp"}, 0, true},
+                      IncomingRow{"first_of_two_files", {"red.bmp", "notes.txt"}, 0, true},
+                      IncomingRow{"file_wins_over_picture_data", {"red.bmp"}, 3, true},
+                      IncomingRow{"text_file_leaves_the_fill", {"notes.txt"}, 0, true},
+                      IncomingRow{"picture_data_over_white", {}, 3, true},
+                      IncomingRow{"text_changes_nothing", {}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, CtrlOAndCtrlSOpenTheirDialogsAsAClickDoes) {
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (const auto& [key, title] : {std::pair{Qt::Key_O, "open"}, std::pair{Qt::Key_S, "save"}}) {
+    SCOPED_TRACE(title);
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    bool shown = false;
+    when_shown<QFileDialog>([&](QFileDialog* d) {
+      shown = true;
+      mode = d->acceptMode();
+      d->reject();
+    });
+    press(key, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(mode, key == Qt::Key_O ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  }
+  // Ctrl with another key, or the letter alone, is nothing of ours.
+  press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  press(Qt::Key_C);
+  EXPECT_TRUE(services.clipboard.put.empty());
+}
+
+// Saving onto a read-only file fails with a message that names the file and
+// the reason; the file stays as it was. An empty capture writes nothing.
+TEST_F(Commands, AFailedSaveSaysWhyAndLeavesTheOldFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string target = (dir.path() + QStringLiteral("/card.jpg")).toStdString();
+  const ByteBuffer old_bytes{'o', 'l', 'd'};
+  ASSERT_TRUE(write_whole_file(target, old_bytes));
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+
+  struct Case {
+    const char* name;
+    QSize area_size;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"read_only_file", {460, 878}, "没有写入权限"},
+                        Case{"empty_capture", {0, 0}, "无法截取显示区的图片"}}) {
+    SCOPED_TRACE(c.name);
+    area().resize(c.area_size);
+    services.messages.shown.clear();
+    when_shown<QFileDialog>([&](QFileDialog* d) {
+      d->selectFile(QString::fromStdString(target));
+      when_shown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    handle_save_click(*targets);
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].title, "保存图片");
+    EXPECT_EQ(services.messages.shown[0].text,
+              "无法保存图片到 “" + target + "”：" + c.reason + "。");
+    ::chmod(target.c_str(), 0644);
+    EXPECT_EQ(read_whole_file(target), old_bytes);
+    ::chmod(target.c_str(), 0444);
+  }
+}
+
+TEST(SaveFailureText, NamesEveryReasonInPlainWords) {
+  const std::pair<WriteFailure, const char*> rows[] = {
+      {WriteFailure::kNoSpace, "磁盘空间不足"},     {WriteFailure::kNoPermission, "没有写入权限"},
+      {WriteFailure::kLocked, "文件正被其他程序使用"}, {WriteFailure::kFolderMissing, "文件夹不存在"},
+      {WriteFailure::kNone, "无法截取显示区的图片"},
+  };
+  for (const auto& [failure, words] : rows)
+    EXPECT_EQ(save_failure_text("/家/卡片.bmp", failure),
+              std::string("无法保存图片到 “/家/卡片.bmp”：") + words + "。");
 }
 
 }  // namespace

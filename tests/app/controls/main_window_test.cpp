@@ -6,6 +6,7 @@
 
 #include "app/builtin_window_description.h"
 #include "app/commands.h"
+#include "tests/app/fake_services.h"
 #include "app/controls/main_window.h"
 #include "app/program.h"
 #include "app/controls/window_loader.h"
@@ -42,8 +43,10 @@ struct Counts {
 };
 Counts counts;
 
+FakeServices services;
+
 std::optional<HandlerTable> counting_handlers(MainWindow& window) {
-  std::optional<HandlerTable> table = bind_command_handlers(window);
+  std::optional<HandlerTable> table = services.binder()(window);
   if (!table) return table;
   (*table)["handle_window_created"] = [](const EventArgs&) { ++counts.created; };
   (*table)["handle_upload_click"] = [](const EventArgs&) { ++counts.upload; };
@@ -179,8 +182,8 @@ TEST(FailedStart, AnUnloadableDescriptionEndsWithMinusOne) {
     SCOPED_TRACE(row.name);
     WindowDescription d = builtin_window_description();
     row.spoil(d);
-    EXPECT_EQ(load_main_window(d, builtin_control_factory(), bind_command_handlers), nullptr);
-    EXPECT_EQ(run_program(d, builtin_control_factory(), bind_command_handlers), -1);
+    EXPECT_EQ(load_main_window(d, builtin_control_factory(), services.binder()), nullptr);
+    EXPECT_EQ(run_program(d, builtin_control_factory(), services.binder()), -1);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
   }
 }

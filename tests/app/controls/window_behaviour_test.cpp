@@ -13,6 +13,7 @@
 
 #include "app/builtin_window_description.h"
 #include "app/commands.h"
+#include "tests/app/fake_services.h"
 #include "app/controls/main_window.h"
 #include "app/program.h"
 
@@ -32,11 +33,12 @@ class WindowBehaviour : public ::testing::Test {
  protected:
   void SetUp() override {
     window = load_main_window(builtin_window_description(), builtin_control_factory(),
-                              bind_command_handlers);
+                              services.binder());
     ASSERT_NE(window, nullptr);
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
+  FakeServices services;
   std::unique_ptr<MainWindow> window;
 };
 
