@@ -28,8 +28,18 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 QT_QPA_PLATFORM=xcb "$program" &
 program_pid=$!
 window=$(xdotool search --sync --onlyvisible --pid "$program_pid" --name '^Sorvane$' | head -n 1)
-sleep 1  # let the first frame reach the screen
-import -window "$window" "$shot"
+# Until Qt paints it, the window shows the black root behind it, a single
+# colour; the first frame (pictures and buttons) has many. Take screenshots
+# until one shows more than one colour, for at most 20 seconds.
+deadline=$((SECONDS + 20))
+until import -window "$window" "$shot" && [ "$(identify -format '%k' "$shot")" -gt 1 ]; do
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "Sorvane's window showed no frame within 20 seconds" >&2
+    kill "$program_pid" 2>/dev/null || true
+    exit 1
+  fi
+  sleep 0.1
+done
 echo "No display here: Sorvane ran in a virtual X server; its window: $shot"
 xdotool windowactivate --sync "$window" key Escape >/dev/null 2>&1 || kill "$program_pid"
 wait "$program_pid"

@@ -43,31 +43,29 @@ bool run_png_guarded(png_structp png, Step&& step) {
       const_cast<void*>(static_cast<const void*>(std::addressof(step))));
 }
 
-// Owns a read structure and its information structure, made with the shared
-// error functions; either is nullptr when libpng could not make it.
-struct PngReadStructs {
+// What both owners below hold: the error record, the library structure and
+// its information structure (either nullptr when libpng could not make it).
+struct PngStructs {
   PngErrorRecord error;
   png_structp png = nullptr;
   png_infop info = nullptr;
 
-  PngReadStructs();
-  ~PngReadStructs();
+  PngStructs() = default;
   bool made() const { return png != nullptr && info != nullptr; }
-  PngReadStructs(const PngReadStructs&) = delete;
-  PngReadStructs& operator=(const PngReadStructs&) = delete;
+  PngStructs(const PngStructs&) = delete;
+  PngStructs& operator=(const PngStructs&) = delete;
 };
 
-// Owns a write structure and its information structure, as above.
-struct PngWriteStructs {
-  PngErrorRecord error;
-  png_structp png = nullptr;
-  png_infop info = nullptr;
+// Owns a read structure made with the shared error functions.
+struct PngReadStructs : PngStructs {
+  PngReadStructs();
+  ~PngReadStructs();
+};
 
+// Owns a write structure made with the shared error functions.
+struct PngWriteStructs : PngStructs {
   PngWriteStructs();
   ~PngWriteStructs();
-  bool made() const { return png != nullptr && info != nullptr; }
-  PngWriteStructs(const PngWriteStructs&) = delete;
-  PngWriteStructs& operator=(const PngWriteStructs&) = delete;
 };
 
 }  // namespace sorvane

@@ -8,7 +8,7 @@ import unittest
 
 from sorvane_app import (DISPLAY_AREA, PICTURES, SAVE_BUTTON, TOGGLE_BUTTON, UPLOAD_BUTTON,
                          RunningSorvane, decode_rgb)
-from xvfb_session import XvfbSession, crop, remove_dir, scratch_dir
+from xvfb_session import XvfbSession, remove_dir, scratch_dir, wait_file_written
 
 W, H = DISPLAY_AREA[2], DISPLAY_AREA[3]
 PANEL_X, PANEL_Y, PANEL_W, PANEL_H = 35, 169, 372, 435  # in the display area
@@ -82,6 +82,8 @@ class CommandsTest(unittest.TestCase):
         self.builtin = decode_rgb(os.path.join(PICTURES, "background.jpg"))
 
     def assertScreenShows(self, expected):
+        """Waits until the display area shows `expected`, then checks it."""
+        self.app.wait_display(expected, "the display area", first_difference)
         shown = self.app.display_pixels()
         self.assertTrue(shown == expected, first_difference(shown, expected))
 
@@ -116,20 +118,16 @@ class CommandsTest(unittest.TestCase):
 
     def test_toggle_hides_and_shows_the_panel_with_its_caption(self):
         def button_pixels():
-            x, y, w, h = TOGGLE_BUTTON
-            return crop(self.session.screenshot(), self.app.origin[0] + x, self.app.origin[1] + y, w, h)
+            return self.session.region(self.app.screen_rect(TOGGLE_BUTTON))
 
         start_caption = button_pixels()
         self.app.press(TOGGLE_BUTTON)
-        self.session.xdotool("sleep", "0.5")
         self.assertScreenShows(expected_composite(self.builtin, self.fill, False))
         hidden_caption = button_pixels()
         self.app.press(TOGGLE_BUTTON)
-        self.session.xdotool("sleep", "0.5")
         self.assertScreenShows(expected_composite(self.builtin, self.fill, True))
         shown_caption = button_pixels()
         self.app.press(TOGGLE_BUTTON)
-        self.session.xdotool("sleep", "0.5")
         self.assertScreenShows(expected_composite(self.builtin, self.fill, False))
         # The three captions differ, and the third press shows the second's again.
         self.assertNotEqual(start_caption, hidden_caption)
@@ -137,8 +135,14 @@ class CommandsTest(unittest.TestCase):
         self.assertEqual(button_pixels(), hidden_caption)
 
     def save_as(self, typed_name):
+        """Presses Save and types the name into its dialog; returns the dialog."""
         self.app.press(SAVE_BUTTON)
-        self.app.choose_file(os.path.join(self.dir, typed_name))
+        return self.app.choose_file(os.path.join(self.dir, typed_name))
+
+    def wait_saved(self, path, replacing=None):
+        """Waits until the program has written `path` (anew, given the old file's stat)."""
+        self.app.wait_dialogs_closed()
+        wait_file_written(path, self.app.process.pid, replacing)
 
     def test_save_writes_the_composite_as_bmp_bytes(self):
         with_panel = expected_composite(self.builtin, self.fill, True)
@@ -152,8 +156,8 @@ class CommandsTest(unittest.TestCase):
 
         # A name typed without extension gets the default one.
         self.save_as("card")
-        self.app.wait_dialogs_closed()
         saved = os.path.join(self.dir, "card.jpg")
+        self.wait_saved(saved)
         with open(saved, "rb") as f:
             data = f.read()
         self.assertEqual(data[:2], b"BM")
@@ -163,26 +167,27 @@ class CommandsTest(unittest.TestCase):
 
         self.app.press(TOGGLE_BUTTON)
         self.save_as("hidden")
-        self.app.wait_dialogs_closed()
+        self.wait_saved(os.path.join(self.dir, "hidden.jpg"))
         with open(os.path.join(self.dir, "hidden.jpg"), "rb") as f:
             pixels = bmp_pixels(f.read())
         self.assertTrue(pixels == without_panel, first_difference(pixels, without_panel))
 
         # Onto an existing file: "no" returns to the dialog, and cancelling
         # it leaves the file as it was.
-        self.save_as("card.jpg")
-        prompt = self.app.key_to_dialog("Escape")  # answers no
-        self.session.xdotool("sleep", "0.5")
-        self.app.key_to_dialog("Escape")  # cancels the dialog
+        file_dialog = self.save_as("card.jpg")
+        prompt = self.app.key_to_dialog("Escape", besides=[file_dialog])  # answers no
+        self.assertTrue(self.session.wait_window_gone(prompt))
+        self.assertEqual(self.app.key_to_dialog("Escape"), file_dialog)  # cancels the dialog
         self.app.wait_dialogs_closed()
         with open(saved, "rb") as f:
             self.assertEqual(f.read(), data)
         self.assertTrue(prompt)
 
         # "Yes" replaces it with what is shown now (the panel hidden).
-        self.save_as("card.jpg")
-        self.app.key_to_dialog("alt+y")
-        self.app.wait_dialogs_closed()
+        before = os.stat(saved)
+        file_dialog = self.save_as("card.jpg")
+        self.app.key_to_dialog("alt+y", besides=[file_dialog])
+        self.wait_saved(saved, replacing=before)
         with open(saved, "rb") as f:
             pixels = bmp_pixels(f.read())
         self.assertTrue(pixels == without_panel, first_difference(pixels, without_panel))

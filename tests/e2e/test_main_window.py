@@ -1,9 +1,8 @@
 """The real program in a real X server: its window, its keys, its exit."""
 
-import time
 import unittest
 
-from xvfb_session import XvfbSession, program_path
+from xvfb_session import XvfbSession, program_path, wait_process_ends
 
 
 class MainWindowTest(unittest.TestCase):
@@ -19,12 +18,13 @@ class MainWindowTest(unittest.TestCase):
                 program, window = self.run_program(session)
                 self.assertEqual(session.geometry(window), (*place, 523, 905))
                 session.key(window, "Escape")
-                self.assertEqual(program.wait(10), 0)
+                self.assertEqual(wait_process_ends(program), 0)
 
     def test_outer_size_includes_the_window_managers_frame(self):
         with XvfbSession(1366, 768, window_manager=True) as session:
             program, window = self.run_program(session)
-            time.sleep(0.5)  # the frame is fitted once the manager reports it
+            # The program fits its size to the frame once the manager reports it.
+            session.wait_outer_geometry(window, (421, -68, 523, 905))
             left, right, top, bottom = session.frame_extents(window)
             self.assertGreater(top, 0, "openbox draws a title bar")
             x, y, w, h = session.geometry(window)
@@ -32,7 +32,7 @@ class MainWindowTest(unittest.TestCase):
                              (421, -68, 523, 905))
             self.assertGreaterEqual(h, 878, "the display area fits the client area")
             session.key(window, "Escape")
-            self.assertEqual(program.wait(10), 0)
+            self.assertEqual(wait_process_ends(program), 0)
 
     def test_tab_cycles_and_escape_ends_with_status_zero(self):
         with XvfbSession() as session:
@@ -40,7 +40,7 @@ class MainWindowTest(unittest.TestCase):
             session.key(window, "Tab", "Tab", "shift+Tab", "Return")
             self.assertIsNone(program.poll(), "Tab, Shift+Tab and Enter must not end the program")
             session.key(window, "Escape")
-            self.assertEqual(program.wait(10), 0)
+            self.assertEqual(wait_process_ends(program), 0)
             self.assertTrue(session.wait_window_gone(window))
 
 

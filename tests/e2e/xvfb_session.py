@@ -3,6 +3,11 @@
 Shared by every end-to-end test: start Xvfb with a 24-bit screen, start a
 program in it, find its window with xdotool, send keys and clicks, type into
 dialogs, and read the screen back as exact pixels.
+
+Nothing here sleeps for a fixed time: every wait polls a condition (a window
+appears or has the focus, a geometry or a region of pixels reaches a value, a
+file is written, a process ends) until a deadline, and fails naming the
+condition when the deadline passes.
 """
 
 import os
@@ -14,6 +19,70 @@ import time
 
 class X11Error(RuntimeError):
     pass
+
+
+POLL_INTERVAL = 0.02  # seconds between two looks at a condition
+TIMEOUT = 20  # seconds a condition gets unless the caller says otherwise
+
+
+def wait_until(condition, timeout, what, interval=POLL_INTERVAL):
+    """Calls `condition` until it returns a true value and returns that value.
+
+    Raises AssertionError naming `what` (a string, or a function giving one,
+    called then so that it can describe the last state seen) once `timeout`
+    seconds have passed without it.
+    """
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"waited {timeout} s in vain for {what() if callable(what) else what}")
+        time.sleep(interval)
+
+
+def wait_process_ends(process, timeout=10):
+    """The exit status of a subprocess.Popen once it has ended."""
+    wait_until(lambda: process.poll() is not None, timeout, f"process {process.pid} to end")
+    return process.returncode
+
+
+def _open_by(pid, path):
+    """Whether process `pid` holds a file descriptor on `path`."""
+    fd_dir = f"/proc/{pid}/fd"
+    try:
+        fds = os.listdir(fd_dir)
+    except OSError:
+        return False  # the process has ended
+    for fd in fds:
+        try:
+            if os.readlink(os.path.join(fd_dir, fd)) == path:
+                return True
+        except OSError:
+            pass  # closed meanwhile
+    return False
+
+
+def wait_file_written(path, writer_pid=None, unlike=None, timeout=TIMEOUT):
+    """The os.stat of `path` once the file exists, differs from the earlier
+    os.stat `unlike` (when replacing a file), and `writer_pid` (when given)
+    no longer has it open."""
+    path = os.path.realpath(path)  # as /proc/PID/fd names it
+
+    def written():
+        try:
+            st = os.stat(path)
+        except FileNotFoundError:
+            return None
+        if unlike is not None and (st.st_ino, st.st_size, st.st_mtime_ns) == (
+                unlike.st_ino, unlike.st_size, unlike.st_mtime_ns):
+            return None
+        if writer_pid is not None and _open_by(writer_pid, path):
+            return None
+        return st
+
+    return wait_until(written, timeout, f"{path} to be written" + (" anew" if unlike else ""))
 
 
 def _free_display():
@@ -45,42 +114,42 @@ class XvfbSession:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            if subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL).returncode == 0:
-                if self.window_manager:
-                    self._start_window_manager()
-                return self
+
+        def answers():
             if self._server.poll() is not None:
-                break
-            time.sleep(0.1)
-        self.__exit__(None, None, None)
-        raise X11Error("Xvfb did not start")
+                raise X11Error(f"Xvfb {self.display} ended at start")
+            return subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0
+
+        try:
+            wait_until(answers, TIMEOUT, f"Xvfb {self.display} to answer")
+            if self.window_manager:
+                self._start_window_manager()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
 
     def _start_window_manager(self):
         """openbox, which frames windows and reports the frame's extents."""
         self._wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                               capture_output=True, text=True)
-            if "window id" in r.stdout:
-                return
-            time.sleep(0.1)
-        raise X11Error("openbox did not start")
+        wait_until(lambda: "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+            capture_output=True, text=True).stdout, TIMEOUT, "openbox to manage the screen")
 
-    def frame_extents(self, window):
-        """(left, right, top, bottom) of the frame the window manager drew."""
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
+    def frame_extents(self, window, timeout=10):
+        """(left, right, top, bottom) of the frame the window manager drew,
+        once it reports them; (0, 0, 0, 0) without a window manager."""
+        if not self._wm:
+            return (0, 0, 0, 0)
+
+        def reported():
             out = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"],
                                  env=self.env, capture_output=True, text=True).stdout
-            if "=" in out:
-                return tuple(int(v) for v in out.split("=")[1].split(","))
-            time.sleep(0.1)
-        return (0, 0, 0, 0)
+            return tuple(int(v) for v in out.split("=")[1].split(",")) if "=" in out else None
+
+        return wait_until(reported, timeout, f"the frame extents of window {window}")
 
     def __exit__(self, *exc):
         if self._wm and self._wm.poll() is None:
@@ -107,29 +176,45 @@ class XvfbSession:
             raise X11Error(f"xdotool {' '.join(map(str, args))}: {result.stderr.strip()}")
         return result.stdout.strip()
 
-    def find_window(self, name, timeout=20, pid=None):
-        """The id of the first visible window whose title is exactly `name`."""
-        deadline = time.monotonic() + timeout
+    def visible_windows(self, pid, pattern="."):
+        """Ids of the mapped windows of process `pid` whose title matches `pattern`."""
+        out = self.xdotool("search", "--onlyvisible", "--pid", pid, "--name", pattern, check=False)
+        return [int(w) for w in out.split()]
+
+    def find_window(self, name, timeout=TIMEOUT, pid=None):
+        """The id of the first visible window whose title is exactly `name`,
+        once one is mapped."""
         pattern = "^" + name.replace("(", r"\(").replace(")", r"\)") + "$"
-        while time.monotonic() < deadline:
-            args = ["search", "--onlyvisible", "--name", pattern]
-            if pid is not None:
-                args = ["search", "--onlyvisible", "--pid", pid, "--name", pattern]
-            out = self.xdotool(*args, check=False)
-            if out:
-                return int(out.split()[0])
-            time.sleep(0.1)
-        raise X11Error(f"no window named {name!r}")
+        args = ["search", "--onlyvisible", "--name", pattern]
+        if pid is not None:
+            args = ["search", "--onlyvisible", "--pid", pid, "--name", pattern]
+        out = wait_until(lambda: self.xdotool(*args, check=False), timeout,
+                         f"a window named {name!r} to appear")
+        return int(out.split()[0])
 
     def wait_window_gone(self, window, timeout=10):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        """True once the window is unmapped or destroyed."""
+        def gone():
             r = subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
                                capture_output=True, text=True)
-            if r.returncode != 0 or "IsUnMapped" in r.stdout:
-                return True
-            time.sleep(0.1)
-        return False
+            return r.returncode != 0 or "IsUnMapped" in r.stdout
+
+        return wait_until(gone, timeout, f"window {window} to go away")
+
+    def focused_window(self):
+        """The window that has the keyboard focus (not its frame's)."""
+        out = self.xdotool("getwindowfocus", "-f", check=False)
+        return int(out) if out.isdigit() else None
+
+    def wait_focused(self, window, timeout=10):
+        wait_until(lambda: self.focused_window() == window, timeout,
+                   lambda: f"window {window} to have the keyboard focus (it is on {self.focused_window()})")
+
+    def focus(self, window):
+        """Gives `window` the keyboard focus: through the window manager when
+        there is one, else directly; returns once it has it."""
+        self.xdotool("windowactivate" if self._wm else "windowfocus", window, check=False)
+        self.wait_focused(window)
 
     def geometry(self, window):
         """(left, top, width, height) of a window's outer rectangle on the screen."""
@@ -144,16 +229,37 @@ class XvfbSession:
         return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
                 values["Width"], values["Height"])
 
+    def outer_geometry(self, window):
+        """(left, top, width, height) of the window together with its frame."""
+        x, y, w, h = self.geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def wait_outer_geometry(self, window, expected, timeout=10):
+        """Waits until the window with its frame covers `expected` (left, top,
+        width, height), as it does once the program has fitted it to the frame."""
+        wait_until(lambda: self.outer_geometry(window) == tuple(expected), timeout,
+                   lambda: f"window {window} to span {tuple(expected)} with its frame "
+                           f"(it spans {self.outer_geometry(window)})")
+
     def key(self, window, *keys):
-        self.xdotool("windowactivate", "--sync", window, check=False)
+        self.focus(window)
         self.xdotool("key", "--clearmodifiers", *keys)
 
     def type_text(self, text):
         self.xdotool("type", "--delay", "20", text)
 
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.splitlines())
+        return int(values["X"]), int(values["Y"])
+
     def click(self, x, y, button=1):
-        """Clicks at screen point (x, y)."""
-        self.xdotool("mousemove", "--sync", x, y)
+        """Clicks at screen point (x, y) once the pointer is there."""
+        # Not `mousemove --sync`: that waits out a long timeout when the
+        # pointer is already at the point.
+        self.xdotool("mousemove", x, y)
+        wait_until(lambda: self.pointer() == (x, y), 10, f"the pointer to reach {(x, y)}")
         self.xdotool("click", button)
 
     # --- pixels -------------------------------------------------------------
@@ -163,6 +269,32 @@ class XvfbSession:
         data = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "ppm:-"],
                               env=self.env, capture_output=True, check=True, timeout=60).stdout
         return parse_ppm(data)
+
+    def region(self, rect):
+        """rgb bytes of a (left, top, width, height) rectangle of the screen."""
+        return crop(self.screenshot(), *rect)
+
+    def wait_region(self, rect, expected, timeout=10, what="the region", explain=None):
+        """The rgb bytes of a rectangle of the screen once they equal
+        `expected`; on timeout the failure names `what` and, given `explain`,
+        explain(last_seen, expected)."""
+        seen = [None]
+
+        def shows():
+            seen[0] = self.region(rect)
+            return seen[0] == expected
+
+        wait_until(shows, timeout, lambda: f"{what} at {tuple(rect)} to show the expected pixels"
+                   + (f" ({explain(seen[0], expected)})" if explain else ""))
+        return seen[0]
+
+    def wait_region_changes(self, rect, before, timeout=10, what="the region"):
+        """The rgb bytes of a rectangle of the screen once they differ from `before`."""
+        def changed():
+            now = self.region(rect)
+            return now if now != before else None
+
+        return wait_until(changed, timeout, f"{what} at {tuple(rect)} to change")
 
     def save_screenshot_png(self, path):
         subprocess.run(["import", "-display", self.display, "-window", "root", path],

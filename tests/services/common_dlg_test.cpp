@@ -47,8 +47,8 @@ void type_and_enter(QFileDialog* d, const QString& text) {
   ASSERT_NE(box, nullptr);
   box->clear();
   // The dialog activates itself and focuses the name box once shown.
-  for (int i = 0; i < 400 && !box->hasFocus(); ++i) QTest::qWait(5);
-  ASSERT_TRUE(box->hasFocus()) << "the name box should take typed keys";
+  ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 5000))
+      << "the name box should take typed keys";
   for (const QChar c : text) {
     if (c.unicode() < 128) {
       QTest::keyClick(box, c.toLatin1());
@@ -203,7 +203,7 @@ TEST_F(FileDialog, FocusReturnsToWidgetThatHadIt) {
   when_shown<QFileDialog>([](QFileDialog* d) { d->reject(); });
   save_.open(&window_);
   EXPECT_EQ(window_.focusWidget(), edit);
-  for (int i = 0; i < 400 && QApplication::focusWidget() != edit; ++i) QTest::qWait(5);
+  EXPECT_TRUE(QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }, 5000));
   EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 

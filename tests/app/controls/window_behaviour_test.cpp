@@ -71,8 +71,12 @@ TEST_F(WindowBehaviour, HasItsIconAndKeepsControlsWhenMaximised) {
   EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
   const QRect area = window->control("动画框1")->widget()->geometry();
   const QRect save = window->control("按钮3")->widget()->geometry();
+  const QSize normal = window->size();
   window->showMaximized();
-  QTest::qWait(50);
+  // The platform resizes the window asynchronously; the controls are checked
+  // once it has taken the maximised size.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() != normal; }, 5000))
+      << "the window should take the maximised size";
   EXPECT_EQ(window->control("动画框1")->widget()->geometry(), area);
   EXPECT_EQ(window->control("按钮3")->widget()->geometry(), save);
 }

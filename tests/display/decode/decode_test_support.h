@@ -7,12 +7,14 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/byte_buffer.h"
 #include "common/colour.h"
 #include "common/raster.h"
+#include "display/decode/decode_result.h"
 
 namespace sorvane::test {
 
@@ -242,3 +244,10 @@ class GifBuilder {
 };
 
 }  // namespace sorvane::test
+
+namespace sorvane {
+
+// Failure reasons by name in test messages.
+inline void PrintTo(DecodeFailure failure, std::ostream* os) { *os << decode_failure_name(failure); }
+
+}  // namespace sorvane

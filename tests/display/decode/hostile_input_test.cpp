@@ -1,7 +1,8 @@
 // Files made to break the decoders. Every row must give nothing from
 // load_picture and the empty picture from decode_object_picture, quickly
 // and without touching memory it does not own (the sanitizer build checks
-// the latter). A final test cuts valid files of every format everywhere.
+// the latter), and every entry point must name the row's reason. A final
+// test cuts valid files of every format everywhere.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,9 +18,13 @@ namespace {
 using test::Bytes;
 using test::GifBuilder;
 
+using F = DecodeFailure;
+
 struct HostileRow {
   const char* name;
+  DecodeFailure reason;  // what every entry point gives as the reason
   std::function<ByteBuffer()> make;
+  DecodeLimits limits = kDefaultDecodeLimits;
 };
 
 void PrintTo(const HostileRow& r, std::ostream* os) { *os << r.name; }
@@ -73,6 +78,16 @@ ByteBuffer pcx(int version, int bits, int xmin, int ymin, int xmax, int ymax, in
   return b;
 }
 
+// Bounds that admit a 65536 x 65536 picture, so that a BMP of that size
+// passes them and reaches the format's own size check: at 32 bits a pixel
+// its rows hold 2^34 bytes, more than the file's 32-bit sizes can describe.
+DecodeLimits wide_limits() {
+  DecodeLimits limits;
+  limits.max_side = 65536;
+  limits.max_pixels = std::uint64_t{1} << 32;
+  return limits;
+}
+
 const std::vector<std::uint32_t> kTable = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
 
 ByteBuffer gif_with_codes(const test::LzwCodes& codes, int min_code_size = 2, int w = 2,
@@ -84,94 +99,97 @@ ByteBuffer gif_with_codes(const test::LzwCodes& codes, int min_code_size = 2, in
 const std::vector<HostileRow>& rows() {
   static const std::vector<HostileRow> kRows = {
       // BMP
-      {"bmp_six_bytes", [] { return ByteBuffer{'B', 'M', 0, 0, 0, 0}; }},
-      {"bmp_size_product_overflows_32_bits", [] { return bmp(65536, 65536, 32, 54); }},
-      {"bmp_height_int32_min", [] { return bmp(4, INT32_MIN, 24, 54); }},
-      {"bmp_width_zero", [] { return bmp(0, 4, 24, 54); }},
-      {"bmp_width_negative", [] { return bmp(-4, 4, 24, 54); }},
-      {"bmp_height_zero", [] { return bmp(4, 0, 24, 54); }},
-      {"bmp_side_beyond_bound", [] { return bmp(16385, 1, 24, 54, 0, 0, 40, 16385 * 3 + 4); }},
-      {"bmp_colour_count_all_ones", [] { return bmp(2, 2, 8, 54, 0xFFFFFFFFu); }},
-      {"bmp_colour_count_beyond_bits", [] { return bmp(2, 2, 4, 54 + 68, 17); }},
-      {"bmp_colour_table_past_end", [] { return bmp(2, 2, 8, 54, 0, 0, 40, 64); }},
-      {"bmp_data_offset_zero", [] { return bmp(2, 2, 24, 0); }},
-      {"bmp_data_offset_inside_header", [] { return bmp(2, 2, 24, 40); }},
-      {"bmp_data_offset_past_end", [] { return bmp(2, 2, 24, 0x7FFFFFFF); }},
-      {"bmp_data_ends_early", [] { return bmp(8, 8, 24, 54, 0, 0, 40, 24 * 7 + 23); }},
-      {"bmp_run_length_compression", [] { return bmp(2, 2, 8, 54 + 1024, 0, 1, 40, 2000); }},
-      {"bmp_bit_count_two", [] { return bmp(2, 2, 2, 54 + 16); }},
-      {"bmp_bit_count_zero", [] { return bmp(2, 2, 0, 54); }},
-      {"bmp_core_header", [] { return bmp(2, 2, 24, 26, 0, 0, 12); }},
-      {"bmp_header_size_past_end", [] { return bmp(2, 2, 24, 54, 0, 0, 0xFFFFFFF0u); }},
-      {"bmp_bitfields_masks_missing", [] { return bmp(1, 1, 32, 54, 0, 3, 40, 4); }},
+      {"bmp_six_bytes", F::Truncated, [] { return ByteBuffer{'B', 'M', 0, 0, 0, 0}; }},
+      {"bmp_size_product_overflows_32_bits", F::SizeOverflow, [] { return bmp(65536, 65536, 32, 54); },
+       wide_limits()},
+      {"bmp_height_int32_min", F::BadHeader, [] { return bmp(4, INT32_MIN, 24, 54); }},
+      {"bmp_width_zero", F::BadHeader, [] { return bmp(0, 4, 24, 54); }},
+      {"bmp_width_negative", F::BadHeader, [] { return bmp(-4, 4, 24, 54); }},
+      {"bmp_height_zero", F::BadHeader, [] { return bmp(4, 0, 24, 54); }},
+      {"bmp_side_beyond_bound", F::BeyondBounds, [] { return bmp(16385, 1, 24, 54, 0, 0, 40, 16385 * 3 + 4); }},
+      {"bmp_colour_count_all_ones", F::BadHeader, [] { return bmp(2, 2, 8, 54, 0xFFFFFFFFu); }},
+      {"bmp_colour_count_beyond_bits", F::BadHeader, [] { return bmp(2, 2, 4, 54 + 68, 17); }},
+      {"bmp_colour_table_past_end", F::Truncated, [] { return bmp(2, 2, 8, 54, 0, 0, 40, 64); }},
+      {"bmp_data_offset_zero", F::BadHeader, [] { return bmp(2, 2, 24, 0); }},
+      {"bmp_data_offset_inside_header", F::BadHeader, [] { return bmp(2, 2, 24, 40); }},
+      {"bmp_data_offset_past_end", F::Truncated, [] { return bmp(2, 2, 24, 0x7FFFFFFF); }},
+      {"bmp_data_ends_early", F::Truncated, [] { return bmp(8, 8, 24, 54, 0, 0, 40, 24 * 7 + 23); }},
+      {"bmp_run_length_compression", F::Unsupported, [] { return bmp(2, 2, 8, 54 + 1024, 0, 1, 40, 2000); }},
+      {"bmp_bit_count_two", F::Unsupported, [] { return bmp(2, 2, 2, 54 + 16); }},
+      {"bmp_bit_count_zero", F::Unsupported, [] { return bmp(2, 2, 0, 54); }},
+      {"bmp_core_header", F::Unsupported, [] { return bmp(2, 2, 24, 26, 0, 0, 12); }},
+      {"bmp_header_size_past_end", F::Truncated, [] { return bmp(2, 2, 24, 54, 0, 0, 0xFFFFFFF0u); }},
+      {"bmp_bitfields_masks_missing", F::Truncated, [] { return bmp(1, 1, 32, 54, 0, 3, 40, 4); }},
       // ICO and CUR
-      {"ico_directory_truncated", [] { return ico(dib(2, 4, 4), 5, -1, -1, false); }},
-      {"ico_entry_past_end", [] { return ico(dib(2, 4, 4), 1, -1, 100000); }},
-      {"ico_entry_offset_past_end", [] { return ico(dib(2, 4, 4), 1, 0xFFFFFFF0u); }},
-      {"ico_entry_offset_inside_directory", [] { return ico(dib(2, 4, 4), 1, 2); }},
-      {"ico_entry_size_wraps", [] { return ico(dib(2, 4, 4), 1, 22, 0xFFFFFFFFu); }},
-      {"ico_entry_empty", [] { return ico(dib(2, 4, 4), 1, -1, 0); }},
-      {"ico_inner_height_one", [] { return ico(dib(2, 1, 4)); }},
-      {"ico_inner_height_negative", [] { return ico(dib(2, -4, 4)); }},
-      {"ico_inner_width_huge", [] { return ico(dib(0x7FFFFFFF, 4, 4)); }},
-      {"ico_inner_bit_count_seven", [] { return ico(dib(2, 4, 7)); }},
-      {"ico_inner_compressed", [] { return ico(dib(2, 4, 4, 0, 2)); }},
-      {"ico_colour_count_beyond_bits", [] { return ico(dib(2, 4, 4, 17)); }},
-      {"ico_mask_missing", [] { return ico(dib(8, 16, 4, 0, 0, 64 + 32)); }},
-      {"ico_inner_header_size_beyond_entry", [] {
+      // Five entries claimed, one written: the claimed directory runs over
+      // the entry's data, whose offset then lies inside the directory.
+      {"ico_directory_truncated", F::BadHeader, [] { return ico(dib(2, 4, 4), 5, -1, -1, false); }},
+      {"ico_entry_past_end", F::Truncated, [] { return ico(dib(2, 4, 4), 1, -1, 100000); }},
+      {"ico_entry_offset_past_end", F::Truncated, [] { return ico(dib(2, 4, 4), 1, 0xFFFFFFF0u); }},
+      {"ico_entry_offset_inside_directory", F::BadHeader, [] { return ico(dib(2, 4, 4), 1, 2); }},
+      {"ico_entry_size_wraps", F::Truncated, [] { return ico(dib(2, 4, 4), 1, 22, 0xFFFFFFFFu); }},
+      {"ico_entry_empty", F::BadHeader, [] { return ico(dib(2, 4, 4), 1, -1, 0); }},
+      {"ico_inner_height_one", F::BadHeader, [] { return ico(dib(2, 1, 4)); }},
+      {"ico_inner_height_negative", F::BadHeader, [] { return ico(dib(2, -4, 4)); }},
+      {"ico_inner_width_huge", F::BeyondBounds, [] { return ico(dib(0x7FFFFFFF, 4, 4)); }},
+      {"ico_inner_bit_count_seven", F::Unsupported, [] { return ico(dib(2, 4, 7)); }},
+      {"ico_inner_compressed", F::Unsupported, [] { return ico(dib(2, 4, 4, 0, 2)); }},
+      {"ico_colour_count_beyond_bits", F::BadHeader, [] { return ico(dib(2, 4, 4, 17)); }},
+      {"ico_mask_missing", F::Truncated, [] { return ico(dib(8, 16, 4, 0, 0, 64 + 32)); }},
+      {"ico_inner_header_size_beyond_entry", F::Truncated, [] {
          ByteBuffer e = dib(2, 4, 4);
          e[0] = 0xFF;
          return ico(e);
        }},
-      {"ico_png_entry_damaged", [] {
+      {"ico_png_entry_damaged", F::Truncated, [] {
          return ico(ByteBuffer{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H'});
        }},
       // PCX
-      {"pcx_xmax_below_xmin", [] { return pcx(5, 8, 10, 0, 9, 0, 1, 2, ByteBuffer(800, 1)); }},
-      {"pcx_ymax_below_ymin", [] { return pcx(5, 8, 0, 10, 0, 9, 1, 2, ByteBuffer(800, 1)); }},
-      {"pcx_line_shorter_than_width", [] { return pcx(5, 8, 0, 0, 9, 0, 1, 4, ByteBuffer(800, 1)); }},
-      {"pcx_two_planes", [] { return pcx(5, 8, 0, 0, 1, 0, 2, 2, ByteBuffer(800, 1)); }},
-      {"pcx_one_bit_four_planes", [] { return pcx(3, 1, 0, 0, 7, 0, 4, 1, ByteBuffer(800, 1)); }},
-      {"pcx_data_ends_early", [] { return pcx(5, 8, 0, 0, 63, 63, 1, 64, ByteBuffer{0xFF, 1, 0xFF, 2}); }},
-      {"pcx_run_count_at_end_of_data", [] { return pcx(5, 8, 0, 0, 3, 0, 1, 4, ByteBuffer{1, 2, 0xC2}); }},
-      {"pcx_beyond_side_bound", [] { return pcx(5, 8, 0, 0, 65535, 0, 1, 65535, ByteBuffer(64, 0xFF)); }},
-      {"pcx_header_only", [] { return pcx(5, 8, 0, 0, 0, 0, 1, 1, {}); }},
+      {"pcx_xmax_below_xmin", F::BadHeader, [] { return pcx(5, 8, 10, 0, 9, 0, 1, 2, ByteBuffer(800, 1)); }},
+      {"pcx_ymax_below_ymin", F::BadHeader, [] { return pcx(5, 8, 0, 10, 0, 9, 1, 2, ByteBuffer(800, 1)); }},
+      {"pcx_line_shorter_than_width", F::BadHeader, [] { return pcx(5, 8, 0, 0, 9, 0, 1, 4, ByteBuffer(800, 1)); }},
+      {"pcx_two_planes", F::Unsupported, [] { return pcx(5, 8, 0, 0, 1, 0, 2, 2, ByteBuffer(800, 1)); }},
+      {"pcx_one_bit_four_planes", F::Unsupported, [] { return pcx(3, 1, 0, 0, 7, 0, 4, 1, ByteBuffer(800, 1)); }},
+      {"pcx_data_ends_early", F::Truncated, [] { return pcx(5, 8, 0, 0, 63, 63, 1, 64, ByteBuffer{0xFF, 1, 0xFF, 2}); }},
+      {"pcx_run_count_at_end_of_data", F::Truncated, [] { return pcx(5, 8, 0, 0, 3, 0, 1, 4, ByteBuffer{1, 2, 0xC2}); }},
+      {"pcx_beyond_side_bound", F::BeyondBounds, [] { return pcx(5, 8, 0, 0, 65535, 0, 1, 65535, ByteBuffer(64, 0xFF)); }},
+      {"pcx_header_only", F::Truncated, [] { return pcx(5, 8, 0, 0, 0, 0, 1, 1, {}); }},
       // GIF
-      {"gif_header_only", [] { return ByteBuffer{'G', 'I', 'F', '8', '9', 'a'}; }},
-      {"gif_screen_zero", [] { return ByteBuffer(GifBuilder(0, 0, kTable).image(0, 0, 1, 1, {0}).trailer()); }},
-      {"gif_no_image", [] { return ByteBuffer(GifBuilder(2, 2, kTable).trailer()); }},
-      {"gif_global_table_truncated", [] { return ByteBuffer{'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x87, 0, 0, 1, 2, 3}; }},
-      {"gif_min_code_size_twelve", [] { return gif_with_codes(test::LzwCodes().code(4096, 13), 12); }},
-      {"gif_min_code_size_zero", [] { return gif_with_codes(test::LzwCodes().code(1, 1), 0); }},
-      {"gif_code_beyond_next_free", [] {
+      {"gif_header_only", F::Truncated, [] { return ByteBuffer{'G', 'I', 'F', '8', '9', 'a'}; }},
+      {"gif_screen_zero", F::BadHeader, [] { return ByteBuffer(GifBuilder(0, 0, kTable).image(0, 0, 1, 1, {0}).trailer()); }},
+      {"gif_no_image", F::BadData, [] { return ByteBuffer(GifBuilder(2, 2, kTable).trailer()); }},
+      {"gif_global_table_truncated", F::Truncated, [] { return ByteBuffer{'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x87, 0, 0, 1, 2, 3}; }},
+      {"gif_min_code_size_twelve", F::BadData, [] { return gif_with_codes(test::LzwCodes().code(4096, 13), 12); }},
+      {"gif_min_code_size_zero", F::BadData, [] { return gif_with_codes(test::LzwCodes().code(1, 1), 0); }},
+      {"gif_code_beyond_next_free", F::BadData, [] {
          return gif_with_codes(test::LzwCodes().code(4, 3).code(0, 3).code(7, 3).code(5, 3));
        }},
-      {"gif_first_code_after_clear_not_literal", [] {
+      {"gif_first_code_after_clear_not_literal", F::BadData, [] {
          return gif_with_codes(test::LzwCodes().code(4, 3).code(6, 3).code(5, 3));
        }},
-      {"gif_end_code_before_image_full", [] {
+      {"gif_end_code_before_image_full", F::Truncated, [] {
          return gif_with_codes(test::LzwCodes().code(4, 3).code(0, 3).code(5, 3));
        }},
-      {"gif_data_ends_before_image_full", [] {
+      {"gif_data_ends_before_image_full", F::Truncated, [] {
          // The padding bits after the last code decode as a few more pixels,
          // still far fewer than 16.
          return gif_with_codes(test::LzwCodes().code(4, 3).code(0, 3).code(1, 3), 2, 4, 4);
        }},
-      {"gif_image_area_beyond_bound", [] {
+      {"gif_image_area_beyond_bound", F::BeyondBounds, [] {
          // 65535 x 65535 on a 1 x 1 screen: more pixels than any picture may have.
          return ByteBuffer(GifBuilder(1, 1, kTable).image(0, 0, 65535, 65535, {0}).trailer());
        }},
-      {"gif_extension_truncated", [] {
+      {"gif_extension_truncated", F::Truncated, [] {
          ByteBuffer b = GifBuilder(1, 1, kTable);
          b.insert(b.end(), {0x21, 0xFE, 10, 'a', 'b'});
          return b;
        }},
-      {"gif_local_table_truncated", [] {
+      {"gif_local_table_truncated", F::Truncated, [] {
          ByteBuffer b = GifBuilder(1, 1, kTable);
          b.insert(b.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x87, 1, 2, 3});
          return b;
        }},
-      {"gif_stray_byte_before_any_image", [] {
+      {"gif_stray_byte_before_any_image", F::BadData, [] {
          ByteBuffer b = GifBuilder(1, 1, kTable);
          b.push_back(0x99);
          return b;
@@ -183,11 +201,21 @@ const std::vector<HostileRow>& rows() {
 class HostileInputTest : public ::testing::TestWithParam<HostileRow> {};
 
 TEST_P(HostileInputTest, GivesNothing) {
-  const ByteBuffer bytes = GetParam().make();
-  ASSERT_NE(recognise_picture_format(bytes.data(), bytes.size()), PictureFormat::None);
-  EXPECT_FALSE(load_picture(bytes).has_value());
-  EXPECT_TRUE(decode_object_picture(bytes, kNoColour, true).empty());
-  EXPECT_FALSE(load_picture_region(bytes, 0, 0, 460, 878).has_value());
+  const HostileRow& row = GetParam();
+  const ByteBuffer bytes = row.make();
+  const std::uint8_t* data = bytes.data();
+  const std::size_t size = bytes.size();
+  ASSERT_NE(recognise_picture_format(data, size), PictureFormat::None);
+  EXPECT_FALSE(load_picture(data, size, row.limits).has_value());
+  EXPECT_TRUE(decode_object_picture(data, size, kNoColour, true, row.limits).empty());
+  EXPECT_FALSE(load_picture_region(data, size, 0, 0, 460, 878, row.limits).has_value());
+
+  EXPECT_EQ(load_picture_with_reason(data, size, row.limits).failure(), row.reason);
+  EXPECT_EQ(decode_object_picture_with_reason(data, size, kNoColour, true, row.limits).failure(),
+            row.reason);
+  const auto rectangle = [](int, int) { return PictureRect{0, 0, 460, 878}; };
+  EXPECT_EQ(load_picture_region_with_reason(data, size, rectangle, row.limits).failure(),
+            row.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileInputTest, ::testing::ValuesIn(rows()),

@@ -107,10 +107,14 @@ TEST(Jpeg, SideAndPixelBoundsRejectLargePictures) {
   limits.max_side = 100;
   EXPECT_FALSE(load_picture(file.data(), file.size(), limits).has_value());
   EXPECT_FALSE(load_picture_region(file.data(), file.size(), 0, 0, 10, 10, limits).has_value());
+  EXPECT_EQ(load_picture_with_reason(file.data(), file.size(), limits).failure(),
+            DecodeFailure::BeyondBounds);
   limits.max_side = 101;
   EXPECT_TRUE(load_picture(file.data(), file.size(), limits).has_value());
   limits.max_pixels = 101 * 50 - 1;
   EXPECT_FALSE(load_picture(file.data(), file.size(), limits).has_value());
+  EXPECT_EQ(load_picture_with_reason(file.data(), file.size(), limits).failure(),
+            DecodeFailure::BeyondBounds);
 }
 
 TEST(Jpeg, OversizedFrameHeaderIsRejected) {
@@ -126,6 +130,8 @@ TEST(Jpeg, OversizedFrameHeaderIsRejected) {
     }
   }
   EXPECT_FALSE(load_picture(file).has_value());
+  EXPECT_EQ(load_picture_with_reason(file.data(), file.size(), kDefaultDecodeLimits).failure(),
+            DecodeFailure::BeyondBounds);
 }
 
 // A progressive file of 570 scans: every AC coefficient of each component
@@ -172,6 +178,8 @@ ByteBuffer many_scan_jpeg() {
 TEST(Jpeg, TooManyScansAreRejected) {
   const ByteBuffer file = many_scan_jpeg();
   EXPECT_FALSE(load_picture(file).has_value());
+  EXPECT_EQ(load_picture_with_reason(file.data(), file.size(), kDefaultDecodeLimits).failure(),
+            DecodeFailure::BeyondBounds);
   DecodeLimits limits;
   limits.max_jpeg_scans = 1000;
   const std::optional<PixelRaster> r = load_picture(file.data(), file.size(), limits);
@@ -186,6 +194,8 @@ TEST(Jpeg, LibraryWorkMemoryIsBounded) {
   DecodeLimits limits;
   limits.max_jpeg_work_bytes = 64 * 1024;  // less than the coefficients need
   EXPECT_FALSE(load_picture(file.data(), file.size(), limits).has_value());
+  EXPECT_EQ(load_picture_with_reason(file.data(), file.size(), limits).failure(),
+            DecodeFailure::BeyondBounds);
   EXPECT_TRUE(load_picture(file).has_value());
 }
 
