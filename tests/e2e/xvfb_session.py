@@ -258,9 +258,21 @@ class XvfbSession:
         """Clicks at screen point (x, y) once the pointer is there."""
         # Not `mousemove --sync`: that waits out a long timeout when the
         # pointer is already at the point.
+        self.move_pointer(x, y)
+        self.xdotool("click", button)
+
+    def move_pointer(self, x, y):
+        """Moves the pointer to screen point (x, y); returns once it is there."""
         self.xdotool("mousemove", x, y)
         wait_until(lambda: self.pointer() == (x, y), 10, f"the pointer to reach {(x, y)}")
-        self.xdotool("click", button)
+
+    def click_and_hold(self, x, y, button=1):
+        """Presses a button at (x, y) and keeps it down (to drag)."""
+        self.move_pointer(x, y)
+        self.xdotool("mousedown", button)
+
+    def release_button(self, button=1):
+        self.xdotool("mouseup", button)
 
     # --- pixels -------------------------------------------------------------
 

@@ -1,0 +1,64 @@
+"""What the display area must show and a saved file must hold, built
+independently of the program from PIL's decodes of the committed pictures."""
+
+import functools
+import os
+
+from sorvane_app import DISPLAY_AREA, PICTURES, decode_rgb
+
+W, H = DISPLAY_AREA[2], DISPLAY_AREA[3]
+PANEL_X, PANEL_Y, PANEL_W, PANEL_H = 35, 169, 372, 435  # in the display area
+
+
+_decoded = {}
+
+
+def decoded(name):
+    if name not in _decoded:
+        _decoded[name] = decode_rgb(os.path.join(PICTURES, name))
+    return _decoded[name]
+
+
+@functools.lru_cache(maxsize=None)
+def expected_composite(background, fill, panel_shown):
+    """The display area as it must look: background at the top-left over the
+    fill colour, the overlay's opaque pixels over it, the panel on top."""
+    bw, bh, brgb, _ = background
+    ow, oh, orgb, oalpha = decoded("overlay.png")
+    pw, ph, prgb, _ = decoded("panel.jpg")
+    out = bytearray()
+    for y in range(H):
+        if y < bh:
+            shown = min(bw, W)
+            row = bytearray(brgb[y * bw * 3:(y * bw + shown) * 3] + fill * (W - shown))
+        else:
+            row = bytearray(fill * W)
+        if y < oh:
+            alpha = oalpha[y * ow:y * ow + W]
+            for x in range(W):
+                if alpha[x] == 255:
+                    row[x * 3:x * 3 + 3] = orgb[(y * ow + x) * 3:(y * ow + x) * 3 + 3]
+        if panel_shown and PANEL_Y <= y < PANEL_Y + ph:
+            i = (y - PANEL_Y) * pw * 3
+            row[PANEL_X * 3:(PANEL_X + pw) * 3] = prgb[i:i + pw * 3]
+        out += row
+    return bytes(out)
+
+
+def bmp_pixels(data):
+    """Top-down RGB bytes of a 24-bit bottom-up BMP."""
+    width = int.from_bytes(data[18:22], "little")
+    height = int.from_bytes(data[22:26], "little")
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(height):
+        row = data[54 + (height - 1 - y) * stride:54 + (height - 1 - y) * stride + width * 3]
+        rows.append(bytes(b for i in range(0, len(row), 3) for b in (row[i + 2], row[i + 1], row[i])))
+    return b"".join(rows)
+
+
+def first_difference(a, b):
+    for i in range(0, min(len(a), len(b)), 3):
+        if a[i:i + 3] != b[i:i + 3]:
+            return f"first difference at x {i // 3 % W}, y {i // 3 // W}: {a[i:i+3].hex()} != {b[i:i+3].hex()}"
+    return "lengths differ" if len(a) != len(b) else "equal"
