@@ -9,10 +9,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/modal_driver.h"
 
 #include <cstdlib>
 #include <functional>
@@ -20,25 +21,6 @@
 
 namespace sorvane {
 namespace {
-
-// Runs `action` on the first visible window of type T once it shows up, from
-// within the event loop that `open` runs.
-template <typename T>
-void when_shown(std::function<void(T*)> action) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, action]() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* found = qobject_cast<T*>(w); found != nullptr && found->isVisible()) {
-        timer->stop();
-        timer->deleteLater();
-        action(found);
-        return;
-      }
-    }
-  });
-  timer->start();
-}
 
 QLineEdit* name_box(QFileDialog* d) { return d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
