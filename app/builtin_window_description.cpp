@@ -61,6 +61,8 @@ WindowDescription builtin_window_description() {
   display.width = 460;
   display.height = 878;
   display.tab_stop = true;
+  display.accessible_name = "名片预览";
+  display.accessible_description = "资料卡图片：背景图片上叠加点亮全部服务图标的图标栏，保存时写出的就是这里显示的内容";
   display.settings = {
       {"border", std::int64_t{0}},
       {"BackColor", std::int64_t{kNoColour}},
@@ -75,6 +77,8 @@ WindowDescription builtin_window_description() {
   panel.top = 169;
   panel.width = 372;
   panel.height = 435;
+  panel.accessible_name = "服务图标管理面板";
+  panel.accessible_description = "盖在名片中部的服务图标管理对话框图片，可用“不要服务图标管理”按钮隐藏或显示";
   panel.settings = {
       {"border", std::int64_t{0}},
       {"BackColor", std::int64_t{kNoColour}},

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace sorvane {
@@ -96,7 +97,23 @@ class FileDialog : public QFileDialog {
   bool create_prompt_;
 };
 
+// The folder of the last file confirmed in any dialog of the program;
+// empty before the first.
+QString& last_chosen_folder() {
+  static QString folder;
+  return folder;
+}
+
 }  // namespace
+
+QString CommonDlg::start_folder() {
+  if (!last_chosen_folder().isEmpty()) return last_chosen_folder();
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+  return QDir::homePath();
+}
+
+void CommonDlg::forget_chosen_folder() { last_chosen_folder().clear(); }
 
 bool CommonDlg::open(QWidget* parent) {
   if (kind_ != kOpen && kind_ != kSave) return false;
@@ -133,9 +150,10 @@ bool CommonDlg::open(QWidget* parent) {
     // Qt drops a leading dot itself.
     dialog.setDefaultSuffix(QString::fromStdString(default_extension_));
   }
-  if (!initial_directory_.empty()) {
-    dialog.setDirectory(QString::fromStdString(initial_directory_));
-  }
+  // Without an initial directory the dialog does not open in the working
+  // directory, which is the program's own folder until a first choice.
+  dialog.setDirectory(initial_directory_.empty() ? start_folder()
+                                                 : QString::fromStdString(initial_directory_));
   if (!file_name_.empty()) {
     // A name with a folder opens that folder, with the bare name in the box.
     dialog.selectFile(QString::fromStdString(file_name_));
@@ -172,7 +190,8 @@ bool CommonDlg::open(QWidget* parent) {
   const QFileInfo info(chosen);
   const QString full = QDir::cleanPath(info.absoluteFilePath());
   file_name_ = full.toStdString();
-  if (!keep_working_directory_) QDir::setCurrent(QFileInfo(full).absolutePath());
+  last_chosen_folder() = QFileInfo(full).absolutePath();
+  if (!keep_working_directory_) QDir::setCurrent(last_chosen_folder());
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+class QString;
 class QWidget;
 
 namespace sorvane {
@@ -56,7 +57,7 @@ class CommonDlg {
   int initial_filter() const { return initial_filter_; }
   void set_initial_filter(int index) { initial_filter_ = index < 0 ? 0 : index; }
 
-  // The folder shown first; empty leaves the choice to the dialog.
+  // The folder shown first; empty opens start_folder().
   const std::string& initial_directory() const { return initial_directory_; }
   void set_initial_directory(std::string dir) { initial_directory_ = std::move(dir); }
 
@@ -94,6 +95,14 @@ class CommonDlg {
   // nothing has changed then. Keyboard focus goes back to the widget that had
   // it.
   bool open(QWidget* parent);
+
+  // Where a dialog without an initial directory opens: the folder of the
+  // file last chosen in any dialog of the program, or before any choice the
+  // user's pictures folder (the home folder where there is none), never the
+  // program's own folder.
+  static QString start_folder();
+  // Forgets the last chosen folder, as at the program's start (for tests).
+  static void forget_chosen_folder();
 
   // The object name that the dialog window carries while `open` runs.
   static constexpr const char* kDialogObjectName = "sorvane_file_dialog";

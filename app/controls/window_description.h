@@ -30,6 +30,10 @@ struct ControlDescription {
   int tab_index = 0;
   std::string tag;
   int mouse_pointer = 0;  // 0: the default arrow
+  // What a screen reader says of a control with a window (a button says
+  // its caption instead); empty for none.
+  std::string accessible_name;
+  std::string accessible_description;
   // The kind's own settings by name, applied in this order at creation.
   std::vector<std::pair<std::string, SettingValue>> settings;
 };

@@ -76,6 +76,9 @@ std::unique_ptr<MainWindow> load_main_window(const WindowDescription& descriptio
     std::unique_ptr<Control> control = maker->second(d, window.get());
     if (!control || !apply_common_settings(*control, d)) return nullptr;
     if (QWidget* w = control->widget()) {
+      if (!d.accessible_name.empty()) w->setAccessibleName(QString::fromStdString(d.accessible_name));
+      if (!d.accessible_description.empty())
+        w->setAccessibleDescription(QString::fromStdString(d.accessible_description));
       w->hide();
       // Each control goes on top of those created before it.
       w->raise();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -223,6 +224,51 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveDialogName,
                                            TypedNameCase{"other_extension", "pic.bmp", "pic.bmp"},
                                            TypedNameCase{"chinese", "图片", "图片.jpg"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A dialog without an initial directory opens in the user's pictures folder
+// (or home), never in the program's own folder, which is the working
+// directory at start; after a confirmed choice, where the user last was.
+TEST(DialogStartFolder, PicturesOrHomeFirstThenWhereTheUserLastChose) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QByteArray old_home = qgetenv("HOME");
+  const QByteArray old_config = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+  const QString cwd = QDir::currentPath();
+  CommonDlg::forget_chosen_folder();
+
+  EXPECT_EQ(CommonDlg::start_folder(), home.path()) << "no pictures folder: home";
+  ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Pictures")));
+  ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("cards")));
+  const QString pictures = home.path() + QStringLiteral("/Pictures");
+  EXPECT_EQ(CommonDlg::start_folder(), pictures);
+
+  QWidget window;
+  window.show();
+  CommonDlg dialog;
+  dialog.set_kind(CommonDlg::kSave);
+  QString opened_in;
+  when_shown<QFileDialog>([&](QFileDialog* d) {
+    opened_in = d->directory().absolutePath();
+    type_and_enter(d, home.path() + QStringLiteral("/cards/mine.bmp"));
+  });
+  ASSERT_TRUE(dialog.open(&window));
+  EXPECT_EQ(opened_in, pictures);
+
+  CommonDlg other;  // another dialog goes on where the user last was
+  when_shown<QFileDialog>([&](QFileDialog* d) {
+    opened_in = d->directory().absolutePath();
+    d->reject();
+  });
+  EXPECT_FALSE(other.open(&window));
+  EXPECT_EQ(opened_in, home.path() + QStringLiteral("/cards"));
+
+  CommonDlg::forget_chosen_folder();
+  QDir::setCurrent(cwd);
+  qputenv("HOME", old_home);
+  if (old_config.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", old_config);
+}
 
 }  // namespace
 }  // namespace sorvane

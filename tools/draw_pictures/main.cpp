@@ -7,6 +7,7 @@
 // area shows it, decoded from the files just written.
 
 #include <QBuffer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -61,6 +62,8 @@ JpegOptions panel_options() {
   o.restart_interval = 47;
   return o;
 }
+
+constexpr int kProgramIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 bool save(const std::string& dir, const char* name, const Bytes& bytes) {
   const std::string path = dir + "/" + name;
@@ -121,6 +124,13 @@ int main(int argc, char** argv) {
   ok = save(out_dir, "window_icon.ico", window_icon) && ok;
   ok = save(out_dir, "program_icon.ico", program_ico) && ok;
   ok = save(out_dir, "program_icon.png", program_png) && ok;
+  // The program icon at every size the desktop's icon theme asks for.
+  QDir().mkpath(QString::fromStdString(out_dir + "/icons"));
+  for (const int size : kProgramIconSizes) {
+    const std::string name = "icons/sorvane-" + std::to_string(size) + ".png";
+    ok = save(out_dir, name.c_str(), encode_png_rgba(draw_program_icon(size))) && ok;
+  }
+  ok = save(out_dir, "icons/sorvane.svg", draw_program_icon_svg()) && ok;
   if (ok && preview) {
     const QImage composite = compose_preview(decode(background), decode(overlay), decode(panel));
     ok = save(out_dir, "composite-preview.png", png_bytes(composite));

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include "canvas.h"
+#include "writers.h"
 
 namespace sorvane::draw {
 
@@ -50,7 +51,10 @@ QImage draw_background();      // 460 x 679, opaque
 QImage draw_overlay();         // 460 x 879, ARGB32 (alpha 0 or 255)
 QImage draw_panel();           // 372 x 435, opaque
 QImage draw_window_icon();     // 92 x 92, alpha 0 / 150 / 255
-QImage draw_program_icon();    // 32 x 32, graded alpha at the edge
+// The program icon at size x size (32 is the embedded one), graded alpha at
+// the edge; and the same design as a scalable SVG document.
+QImage draw_program_icon(int size = 32);
+Bytes draw_program_icon_svg();
 
 // The composite as the display area shows it: the button-face fill, the
 // background and the overlay at (0, 0), the panel at (35, 169).

@@ -1,4 +1,5 @@
 // The main window as its description builds it, on the offscreen platform.
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -114,6 +115,24 @@ TEST_F(LoadedWindow, ControlsComeFromTheDescription) {
   EXPECT_EQ(setting_text(*window->control("按钮3")->setting("caption")), "保存图片");
   EXPECT_EQ(window->control("动画框1")->setting_index("pic"), 10);
   EXPECT_EQ(counts.created, 1);
+}
+
+// What a screen reader (Orca over AT-SPI) announces for each control.
+TEST_F(LoadedWindow, ControlsHaveAccessibleNames) {
+  const struct {
+    const char* control;
+    const char* name;
+    bool described;
+  } table[] = {{"动画框1", "名片预览", true},      {"图片框1", "服务图标管理面板", true},
+               {"按钮1", "上传图片", false},       {"按钮2", "不要服务图标管理", false},
+               {"按钮3", "保存图片", false}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.control);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget_of(row.control));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(row.name));
+    EXPECT_EQ(!a->text(QAccessible::Description).isEmpty(), row.described);
+  }
 }
 
 TEST_F(LoadedWindow, StackedWithTheLastCreatedOnTop) {
