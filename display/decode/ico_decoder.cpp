@@ -29,7 +29,11 @@ DecodeResult<PixelRaster> decode_bitmap_entry(const std::uint8_t* data, std::siz
   DibHeader header;
   const DecodeFailure parsed = parse_dib_header(data, size, false, limits, header);
   if (parsed != DecodeFailure::None) return parsed;
-  if (header.compression != 0) return DecodeFailure::Unsupported;
+  // Icon entries carry Windows headers and uncompressed rows; OS/2 headers
+  // and run-length data are not read here (their AND mask has no place in
+  // a run-length stream).
+  if (header.header_size < 40 || header.compression != kDibUncompressed)
+    return DecodeFailure::Unsupported;
   header.height /= 2;
   if (header.height <= 0) return DecodeFailure::BadHeader;
   const int entries = dib_colour_entries(header);

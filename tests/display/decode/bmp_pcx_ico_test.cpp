@@ -111,6 +111,120 @@ TEST(Bmp, SixteenBitsFiveFiveFiveAndBitFields) {
   }
 }
 
+// ------------------------------------------------ BMP run lengths, OS/2
+
+// Table entry 0 is dark grey, so that pixels the stream never writes show.
+const std::vector<std::uint32_t> kRunTable = {0x101010, 0xFF0000, 0x00FF00, 0x0000FF};
+
+struct BmpFixture {
+  const char* name;
+  ByteBuffer file;
+  int width, height;
+  std::vector<int> indices;  // kRunTable indices, top row first
+};
+
+void PrintTo(const BmpFixture& f, std::ostream* os) { *os << f.name; }
+
+// kRunTable padded to the 16 entries that a 4-bit header without a colour
+// count asks for.
+std::vector<std::uint32_t> sixteen_entries() {
+  std::vector<std::uint32_t> table = kRunTable;
+  table.resize(16, 0);
+  return table;
+}
+
+// A bottom-up run-length BMP over kRunTable with a Windows header.
+ByteBuffer run_length_bmp(int w, int h, int bits, std::initializer_list<unsigned> stream) {
+  const std::uint32_t compression = bits == 8 ? 1 : 2;
+  return test::bmp_file(test::dib_info_header(40, w, h, bits, compression, 4),
+                        test::dib_colour_table(kRunTable), Bytes().raw(stream));
+}
+
+// An uncompressed 4-bit picture of kRunTable indices with the given header
+// size and table entry bytes (12: core header, 3-byte entries).
+ByteBuffer four_bit_bmp(std::uint32_t header_size, int entry_bytes, int w, int h,
+                        const std::vector<int>& top_first) {
+  Bytes data;
+  const int stride = ((w * 4 + 31) / 32) * 4;
+  for (int y = h - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(stride), 0);
+    for (int x = 0; x < w; ++x)
+      row[static_cast<std::size_t>(x / 2)] |=
+          static_cast<std::uint8_t>(top_first[static_cast<std::size_t>(y * w + x)] << (x % 2 ? 0 : 4));
+    data.raw(row);
+  }
+  return test::bmp_file(test::dib_info_header(header_size, w, h, 4),
+                        test::dib_colour_table(sixteen_entries(), entry_bytes), data);
+}
+
+std::vector<BmpFixture> bmp_fixtures() {
+  return {
+      // RLE8 escapes.
+      {"rle8_encoded_runs_and_end_of_line", run_length_bmp(3, 2, 8, {2, 1, 1, 2, 0, 0, 3, 3, 0, 1}),
+       3, 2, {3, 3, 3, 1, 1, 2}},
+      {"rle8_absolute_runs_odd_one_padded",
+       run_length_bmp(4, 2, 8, {0, 3, 1, 2, 3, 0, 1, 1, 0, 0, 0, 4, 3, 2, 1, 0, 0, 1}),
+       4, 2, {3, 2, 1, 0, 1, 2, 3, 1}},
+      {"rle8_delta_skips_pixels_leaving_entry_zero",
+       run_length_bmp(4, 3, 8, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}),
+       4, 3, {0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 0}},
+      {"rle8_end_of_bitmap_leaves_the_rest_entry_zero",
+       run_length_bmp(2, 2, 8, {2, 3, 0, 1, 2, 1}), 2, 2, {0, 0, 3, 3}},
+      {"rle8_end_of_line_on_a_short_row_leaves_entry_zero",
+       run_length_bmp(3, 2, 8, {1, 2, 0, 0, 0, 0, 0, 1}), 3, 2, {0, 0, 0, 2, 0, 0}},
+      // RLE4 escapes.
+      {"rle4_encoded_runs_alternate_the_two_nibbles",
+       run_length_bmp(5, 1, 4, {5, 0x12, 0, 1}), 5, 1, {1, 2, 1, 2, 1}},
+      {"rle4_absolute_runs_padded_to_sixteen_bits",
+       run_length_bmp(6, 2, 4, {0, 5, 0x12, 0x31, 0x20, 0, 1, 0x33, 0, 0, 0, 3, 0x12, 0x30, 0, 1}),
+       6, 2, {1, 2, 3, 0, 0, 0, 1, 2, 3, 1, 2, 3}},
+      {"rle4_delta_and_end_of_line",
+       run_length_bmp(3, 3, 4, {1, 0x10, 0, 2, 1, 1, 1, 0x20, 0, 0, 2, 0x33, 0, 1}),
+       3, 3, {3, 3, 0, 0, 0, 2, 1, 0, 0}},
+      // Header forms.
+      {"core_header_with_three_byte_table", four_bit_bmp(12, 3, 3, 2, {1, 2, 3, 3, 0, 1}),
+       3, 2, {1, 2, 3, 3, 0, 1}},
+      {"os2_sixteen_byte_header", four_bit_bmp(16, 4, 3, 2, {2, 2, 1, 0, 3, 1}),
+       3, 2, {2, 2, 1, 0, 3, 1}},
+      {"os2_sixty_four_byte_header", four_bit_bmp(64, 4, 2, 2, {3, 1, 2, 0}), 2, 2, {3, 1, 2, 0}},
+      {"os2_twenty_byte_header_with_rle4",
+       test::bmp_file(test::dib_info_header(20, 2, 2, 4, 2),
+                      test::dib_colour_table(sixteen_entries()),
+                      Bytes().raw({2, 0x13, 0, 0, 1, 0x20, 0, 1})),
+       2, 2, {2, 0, 1, 3}},
+      {"os2_sixty_four_byte_header_with_rle8",
+       test::bmp_file(test::dib_info_header(64, 2, 1, 8, 1, 4), test::dib_colour_table(kRunTable),
+                      Bytes().raw({1, 3, 1, 2, 0, 1})),
+       2, 1, {3, 2}},
+  };
+}
+
+class BmpFixtureTest : public ::testing::TestWithParam<BmpFixture> {};
+
+TEST_P(BmpFixtureTest, DecodesToExactPixels) {
+  const BmpFixture& f = GetParam();
+  const std::optional<PixelRaster> r = load_picture(f.file);
+  ASSERT_TRUE(r.has_value());
+  ASSERT_EQ(r->width, f.width);
+  ASSERT_EQ(r->height, f.height);
+  std::vector<Pixel> expected;
+  for (int i : f.indices) expected.push_back(kRunTable[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(r->pixels, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpFixtureTest, ::testing::ValuesIn(bmp_fixtures()),
+                         [](const ::testing::TestParamInfo<BmpFixture>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(Bmp, CoreHeaderTwentyFourBits) {
+  const ByteBuffer file = test::bmp_file(test::dib_info_header(12, 2, 2, 24), {},
+                                         Bytes().raw({1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}));
+  const std::optional<PixelRaster> r = load_picture(file);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->pixels, (std::vector<Pixel>{0x090807, 0x0C0B0A, 0x030201, 0x060504}));
+}
+
 // ---------------------------------------------------------------- PCX
 
 Bytes pcx_header(int version, int bits, int xmin, int ymin, int xmax, int ymax, int planes,

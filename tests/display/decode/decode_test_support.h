@@ -123,6 +123,49 @@ inline std::vector<std::uint8_t> sub_blocks(const std::vector<std::uint8_t>& dat
   return out;
 }
 
+// A BMP information header of `size` bytes: 12 gives the OS/2 core layout
+// (16-bit sides, no compression); any other size gives the Windows layout
+// (size, width, height, planes, bits, compression, image size, resolutions,
+// colour count, important colours) cut or zero-padded to `size` bytes, as
+// short OS/2 2.x headers and longer Windows headers are.
+inline ByteBuffer dib_info_header(std::uint32_t size, std::int32_t w, std::int32_t h, int bits,
+                                  std::uint32_t compression = 0, std::uint32_t colours = 0) {
+  Bytes b;
+  if (size == 12) {
+    b.u32(12).u16(static_cast<unsigned>(w)).u16(static_cast<unsigned>(h)).u16(1);
+    b.u16(static_cast<unsigned>(bits));
+    return b;
+  }
+  b.u32(size).s32(w).s32(h).u16(1).u16(static_cast<unsigned>(bits)).u32(compression);
+  b.u32(0).u32(2835).u32(2835).u32(colours).u32(0);
+  ByteBuffer out = b;
+  out.resize(size, 0);
+  return out;
+}
+
+// A colour table of 0xRRGGBB entries, blue, green, red (and a reserved zero
+// byte when `entry_bytes` is 4).
+inline ByteBuffer dib_colour_table(const std::vector<std::uint32_t>& rgb, int entry_bytes = 4) {
+  Bytes b;
+  for (std::uint32_t c : rgb) {
+    b.u8(c & 0xFF).u8((c >> 8) & 0xFF).u8((c >> 16) & 0xFF);
+    if (entry_bytes == 4) b.u8(0);
+  }
+  return b;
+}
+
+// A BMP file: file header (with the data offset right behind the table),
+// information header, colour table, pixel data.
+inline ByteBuffer bmp_file(const ByteBuffer& info, const ByteBuffer& table,
+                           const ByteBuffer& data) {
+  Bytes b;
+  const std::size_t offset = 14 + info.size() + table.size();
+  b.text("BM").u32(static_cast<std::uint32_t>(offset + data.size())).u32(0);
+  b.u32(static_cast<std::uint32_t>(offset));
+  b.raw(info).raw(table).raw(data);
+  return b;
+}
+
 inline std::vector<Pixel> rgb_pixels(std::initializer_list<std::uint32_t> rgb) {
   std::vector<Pixel> v;
   for (std::uint32_t c : rgb) v.push_back(c & 0x00FFFFFFu);

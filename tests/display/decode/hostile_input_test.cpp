@@ -29,6 +29,8 @@ struct HostileRow {
 
 void PrintTo(const HostileRow& r, std::ostream* os) { *os << r.name; }
 
+const std::vector<std::uint32_t> kRleTable = {0x101010, 0xFF0000, 0x00FF00, 0x0000FF};
+
 // BMP: file header + information header with the given fields, then `tail`.
 ByteBuffer bmp(std::int32_t w, std::int32_t h, int bits, std::uint32_t offset,
                std::uint32_t colours = 0, std::uint32_t compression = 0,
@@ -39,6 +41,14 @@ ByteBuffer bmp(std::int32_t w, std::int32_t h, int bits, std::uint32_t offset,
   b.u32(0).u32(0).u32(0).u32(colours).u32(0);
   b.fill(tail, 0x11);
   return b;
+}
+
+// A bottom-up run-length BMP (RLE8 for 8 bits, RLE4 for 4) whose header
+// claims `colours` table entries; four entries are written.
+ByteBuffer rle(std::int32_t w, std::int32_t h, int bits, const ByteBuffer& stream,
+               std::uint32_t colours = 4) {
+  return test::bmp_file(test::dib_info_header(40, w, h, bits, bits == 8 ? 1 : 2, colours),
+                        test::dib_colour_table(kRleTable), stream);
 }
 
 // An ICO with one directory entry pointing at `entry` (or wherever told).
@@ -114,10 +124,30 @@ const std::vector<HostileRow>& rows() {
       {"bmp_data_offset_inside_header", F::BadHeader, [] { return bmp(2, 2, 24, 40); }},
       {"bmp_data_offset_past_end", F::Truncated, [] { return bmp(2, 2, 24, 0x7FFFFFFF); }},
       {"bmp_data_ends_early", F::Truncated, [] { return bmp(8, 8, 24, 54, 0, 0, 40, 24 * 7 + 23); }},
-      {"bmp_run_length_compression", F::Unsupported, [] { return bmp(2, 2, 8, 54 + 1024, 0, 1, 40, 2000); }},
+      {"bmp_rle8_on_four_bits", F::Unsupported, [] { return bmp(2, 2, 4, 54 + 64, 0, 1, 40, 2000); }},
+      {"bmp_rle4_on_eight_bits", F::Unsupported, [] { return bmp(2, 2, 8, 54 + 1024, 0, 2, 40, 2000); }},
+      {"bmp_run_length_top_down", F::BadHeader, [] { return rle(2, -2, 8, {2, 1, 0, 1}); }},
+      {"bmp_run_length_delta_beyond_picture", F::BadData, [] { return rle(2, 2, 8, {1, 1, 0, 2, 0, 2, 1, 1, 0, 1}); }},
+      {"bmp_run_length_delta_beyond_row", F::BadData, [] { return rle(2, 2, 8, {1, 1, 0, 2, 2, 0, 0, 1}); }},
+      {"bmp_rle8_colour_count_beyond_table", F::BadHeader, [] { return rle(2, 2, 8, {2, 1, 0, 1}, 257); }},
+      {"bmp_rle4_colour_count_beyond_table", F::BadHeader, [] { return rle(2, 2, 4, {2, 1, 0, 1}, 17); }},
+      {"bmp_run_length_table_past_end", F::Truncated, [] { return rle(2, 2, 8, {2, 1, 0, 1}, 0); }},
       {"bmp_bit_count_two", F::Unsupported, [] { return bmp(2, 2, 2, 54 + 16); }},
       {"bmp_bit_count_zero", F::Unsupported, [] { return bmp(2, 2, 0, 54); }},
-      {"bmp_core_header", F::Unsupported, [] { return bmp(2, 2, 24, 26, 0, 0, 12); }},
+      {"bmp_core_header_height_zero", F::BadHeader, [] {
+         return test::bmp_file(test::dib_info_header(12, 2, 0, 24), {}, ByteBuffer(16, 0));
+       }},
+      {"bmp_core_header_table_past_end", F::Truncated, [] {
+         return test::bmp_file(test::dib_info_header(12, 2, 2, 8), ByteBuffer(600, 0), ByteBuffer(8, 0));
+       }},
+      {"bmp_header_size_between_core_and_os2", F::Unsupported, [] { return bmp(2, 2, 24, 54, 0, 0, 14); }},
+      {"bmp_os2_header_past_end", F::Truncated, [] {
+         ByteBuffer b = test::bmp_file(test::dib_info_header(20, 2, 2, 24), {}, {});
+         b[14] = 36;
+         return b;
+       }},
+      // In OS/2 2.x headers compression 3 means Huffman coding.
+      {"bmp_os2_huffman", F::Unsupported, [] { return bmp(8, 1, 1, 54, 0, 3, 20); }},
       {"bmp_header_size_past_end", F::Truncated, [] { return bmp(2, 2, 24, 54, 0, 0, 0xFFFFFFF0u); }},
       {"bmp_bitfields_masks_missing", F::Truncated, [] { return bmp(1, 1, 32, 54, 0, 3, 40, 4); }},
       // ICO and CUR
@@ -223,6 +253,60 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileInputTest, ::testing::ValuesIn(rows()),
                            return std::string(info.param.name);
                          });
 
+// Damaged run-length streams that still give a picture: a run crossing its
+// row's end is clipped, data past the picture is ignored, and a stream that
+// ends early keeps what it decoded (unwritten pixels are table entry 0).
+// Endless runs that write nothing end with the data, their work bounded by
+// its size.
+struct RunLengthDamageRow {
+  const char* name;
+  std::function<ByteBuffer()> make;
+  std::vector<int> indices;  // kRleTable indices, top row first
+};
+
+void PrintTo(const RunLengthDamageRow& r, std::ostream* os) { *os << r.name; }
+
+ByteBuffer repeated(const ByteBuffer& head, const ByteBuffer& unit, int times) {
+  ByteBuffer b = head;
+  for (int i = 0; i < times; ++i) b.insert(b.end(), unit.begin(), unit.end());
+  return b;
+}
+
+const std::vector<RunLengthDamageRow>& damage_rows() {
+  static const std::vector<RunLengthDamageRow> kRows = {
+      {"encoded_run_past_the_row", [] { return rle(2, 2, 8, {5, 1, 1, 3, 0, 0, 1, 2, 0, 1}); }, {2, 0, 1, 1}},
+      {"absolute_run_past_the_row", [] { return rle(2, 2, 8, {0, 3, 1, 2, 3, 0, 0, 0, 1, 2, 0, 1}); }, {2, 0, 1, 2}},
+      {"rle4_run_past_the_row", [] { return rle(3, 1, 4, {4, 0x12, 0, 1}); }, {1, 2, 1}},
+      {"runs_past_the_picture", [] { return rle(1, 1, 8, {1, 2, 0, 0, 9, 3, 0, 3, 1, 1, 1, 0, 0, 1}); }, {2}},
+      {"data_cut_inside_an_encoded_run", [] { return rle(3, 2, 8, {3, 1, 0, 0, 2}); }, {0, 0, 0, 1, 1, 1}},
+      {"data_cut_inside_a_delta", [] { return rle(2, 2, 8, {1, 1, 0, 2, 1}); }, {0, 0, 1, 0}},
+      {"data_cut_before_the_end_of_bitmap", [] { return rle(2, 2, 8, {2, 3, 0, 0}); }, {0, 0, 3, 3}},
+      {"absolute_run_longer_than_the_data", [] { return rle(4, 1, 8, {0, 4, 1, 2}); }, {1, 2, 0, 0}},
+      {"rle4_absolute_run_longer_than_the_data", [] { return rle(4, 1, 4, {0, 4, 0x12}); }, {1, 2, 0, 0}},
+      {"padding_byte_missing_at_the_end", [] { return rle(4, 1, 8, {0, 3, 1, 2, 3}); }, {1, 2, 3, 0}},
+      {"endless_empty_deltas", [] { return repeated(rle(1, 1, 8, {}), {0, 2, 0, 0}, 20000); }, {0}},
+      {"endless_runs_past_the_row", [] { return repeated(rle(2, 1, 8, {2, 1}), {255, 2}, 20000); }, {1, 1}},
+  };
+  return kRows;
+}
+
+class RunLengthDamageTest : public ::testing::TestWithParam<RunLengthDamageRow> {};
+
+TEST_P(RunLengthDamageTest, KeepsWhatIsDecoded) {
+  const RunLengthDamageRow& row = GetParam();
+  const ByteBuffer bytes = row.make();
+  DecodeResult<PixelRaster> r = load_picture_with_reason(bytes.data(), bytes.size(), kDefaultDecodeLimits);
+  ASSERT_TRUE(r.has_value()) << decode_failure_name(r.failure());
+  std::vector<Pixel> expected;
+  for (int i : row.indices) expected.push_back(kRleTable[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(r->pixels, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RunLengthDamageTest, ::testing::ValuesIn(damage_rows()),
+                         [](const ::testing::TestParamInfo<RunLengthDamageRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Valid small files of every format, cut at every length: no cut may crash,
 // read outside the buffer or give a picture of another size than the file's.
 TEST(HostileInput, EveryCutOfEveryFormatIsSafe) {
@@ -238,6 +322,10 @@ TEST(HostileInput, EveryCutOfEveryFormatIsSafe) {
   pcx_file.u8(0x0C).fill(768, 0x42);
   const std::vector<ByteBuffer> files = {
       bmp_file, ico_file, pcx_file,
+      rle(3, 2, 8, {1, 1, 0, 2, 1, 0, 1, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}),
+      rle(3, 2, 4, {0, 3, 0x12, 0x30, 0, 0, 0, 2, 1, 0, 2, 0x31, 0, 1}),
+      test::bmp_file(test::dib_info_header(12, 2, 2, 1), test::dib_colour_table({0x101010, 0xFF0000}, 3),
+                     ByteBuffer{0x40, 0, 0, 0, 0x80, 0, 0, 0}),
       GifBuilder(3, 2, kTable).control(2, 5, 1).image(0, 0, 3, 2, {0, 1, 2, 3, 2, 1}).image(1, 1, 1, 1, {3}).trailer(),
   };
   for (const ByteBuffer& file : files) {

@@ -112,6 +112,17 @@ def main():
         lambda p: magick(src_png, "-colors", "16", "-type", "Palette", "BMP3:" + p))
     add("bmp_565_magick", "bmp", "opaque",
         lambda p: magick(src_png, "-define", "bmp:subtype=RGB565", "BMP:" + p))
+    # Run-length compressed (ImageMagick writes RLE8 even for 16 colours or
+    # fewer) and OS/2 core headers (BMP2: 12-byte header, 3-byte table).
+    add("bmp_rle8_magick", "bmp", "opaque",
+        lambda p: magick(src_png, "-colors", "100", "-type", "Palette",
+                         "-compress", "RLE", "BMP3:" + p))
+    add("bmp_rle8_few_colours_magick", "bmp", "opaque",
+        lambda p: magick(src_png, "-colors", "12", "-type", "Palette",
+                         "-compress", "RLE", "BMP3:" + p))
+    add("bmp_os2_8_magick", "bmp", "opaque",
+        lambda p: magick(src_png, "-colors", "60", "-type", "Palette", "BMP2:" + p))
+    add("bmp_os2_24_magick", "bmp", "opaque", lambda p: magick(src_png, "BMP2:" + p))
 
     # GIF: a single picture and the first image of an animation.
     add("gif_single", "gif", "opaque",
