@@ -38,6 +38,51 @@ def save(im, fmt, **kw):
     return b.getvalue()
 
 
+def bmp(header, table, data):
+    """A BMP file: file header, information header, colour table, data."""
+    offset = 14 + len(header) + len(table)
+    return b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset) + header + table + data
+
+
+def windows_header(size, w, h, bits, compression, colours):
+    """The Windows information header layout, cut or zero-padded to `size`
+    bytes (short OS/2 2.x headers are its first bytes)."""
+    full = struct.pack("<IiiHHIIiiII", size, w, h, 1, bits, compression, 0, 2835, 2835,
+                       colours, 0)
+    return (full + bytes(max(0, size - len(full))))[:size]
+
+
+def table(n, entry_bytes=4):
+    return b"".join(bytes([(i * 40) % 256, (i * 90) % 256, (255 - i * 16) % 256])
+                    + b"\0" * (entry_bytes - 3) for i in range(n))
+
+
+def bmp_seeds():
+    """Run-length streams with every escape, and the OS/2 header forms."""
+    s = {}
+    # 6 x 4 RLE8: encoded runs, an odd absolute run with its pad byte, a
+    # delta, end of line and end of bitmap.
+    rle8 = bytes([3, 1, 3, 2, 0, 0, 0, 5, 4, 5, 6, 7, 1, 0, 1, 3, 0, 0,
+                  0, 2, 2, 1, 2, 6, 0, 0, 6, 7, 0, 1])
+    s["bmp_rle8.bmp"] = bmp(windows_header(40, 6, 4, 8, 1, 8), table(8), rle8)
+    # 7 x 3 RLE4: nibble runs, an absolute run of 5 (3 bytes + pad), a delta.
+    rle4 = bytes([7, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 2, 0x11, 0, 0,
+                  0, 2, 3, 0, 4, 0x23, 0, 1])
+    s["bmp_rle4.bmp"] = bmp(windows_header(40, 7, 3, 4, 2, 0), table(16), rle4)
+    # A short OS/2 2.x header (fields up to the compression) with RLE4.
+    s["bmp_os2_20_rle4.bmp"] = bmp(windows_header(20, 7, 3, 4, 2, 0), table(16), rle4)
+    # The 64-byte OS/2 2.x header with RLE8.
+    s["bmp_os2_64_rle8.bmp"] = bmp(windows_header(64, 6, 4, 8, 1, 8), table(8), rle8)
+    # The 12-byte OS/2 core header: 16-bit sides, 3-byte table entries.
+    core8 = struct.pack("<IHHHH", 12, 5, 3, 1, 8)
+    s["bmp_core_8.bmp"] = bmp(core8, table(256, 3), bytes(range(40))[:24])
+    core24 = struct.pack("<IHHHH", 12, 3, 2, 1, 24)
+    s["bmp_core_24.bmp"] = bmp(core24, b"", bytes(range(24)))
+    s["bmp_os2_16_4.bmp"] = bmp(windows_header(16, 5, 2, 4, 0, 0), table(16),
+                                bytes([0x12, 0x34, 0x50, 0, 0xAB, 0xCD, 0xE0, 0]))
+    return s
+
+
 def seeds():
     s = {}
     base = picture(19, 13, 1)
@@ -76,6 +121,7 @@ def seeds():
     cursor = bytearray(icon_8)
     cursor[2] = 2  # a cursor has the same layout with type 2
     s["cur_8.cur"] = bytes(cursor)
+    s.update(bmp_seeds())
     return s
 
 

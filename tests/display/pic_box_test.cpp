@@ -9,6 +9,7 @@
 #include "display/cartoon_box.h"
 #include "display/pic_box.h"
 #include "display/picture.h"
+#include "tests/display/decode/decode_test_support.h"
 #include "tests/display/qt_pixels.h"
 
 namespace sorvane {
@@ -55,6 +56,49 @@ TEST(PicBoxTest, KeepsJpegAsBottomUpBgrAndRejectsPng) {
   box.set_draw_mode(3);
   EXPECT_EQ(box.draw_mode(), 2);
 }
+
+struct BmpFormRow {
+  const char* name;
+  ByteBuffer file;
+  std::vector<std::uint8_t> bgr_bottom_up;
+};
+
+void PrintTo(const BmpFormRow& r, std::ostream* os) { *os << r.name; }
+
+class PicBoxBmpForms : public ::testing::TestWithParam<BmpFormRow> {};
+
+// Run-length data and OS/2 headers reach the control through the same BMP
+// decoder, kept as bottom-up blue, green, red bytes.
+TEST_P(PicBoxBmpForms, KeepsTheDecodedPixels) {
+  const BmpFormRow& r = GetParam();
+  PicBox box;
+  ASSERT_TRUE(box.set_pic(r.file));
+  EXPECT_EQ(box.picture().kind, PictureFormat::Bmp);
+  EXPECT_EQ(box.picture().bgr_bottom_up, r.bgr_bottom_up);
+}
+
+const std::vector<std::uint32_t> kForms = {0x102030, 0xFF0000, 0x00FF00, 0x0000FF};
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PicBoxBmpForms,
+    ::testing::Values(
+        // 2 x 2 RLE8: bottom row a run of blue, top row a delta past its first pixel then red.
+        BmpFormRow{"rle8_run_delta_and_unwritten_entry_zero",
+                   test::bmp_file(test::dib_info_header(40, 2, 2, 8, 1, 4), test::dib_colour_table(kForms),
+                                  test::Bytes().raw({2, 3, 0, 0, 0, 2, 1, 0, 1, 1, 0, 1})),
+                   {0xFF, 0, 0, 0xFF, 0, 0, 0x30, 0x20, 0x10, 0, 0, 0xFF}},
+        // 3 x 1 RLE4: an absolute run of three nibbles.
+        BmpFormRow{"rle4_absolute_run",
+                   test::bmp_file(test::dib_info_header(40, 3, 1, 4, 2, 4), test::dib_colour_table(kForms),
+                                  test::Bytes().raw({0, 3, 0x21, 0x30, 0, 1})),
+                   {0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0, 0}},
+        // 2 x 1 core header, 1 bit a pixel through 3-byte table entries.
+        BmpFormRow{"core_header_three_byte_table",
+                   test::bmp_file(test::dib_info_header(12, 2, 1, 1),
+                                  test::dib_colour_table({0x102030, 0x0000FF}, 3),
+                                  test::Bytes().raw({0x40, 0, 0, 0})),
+                   {0x30, 0x20, 0x10, 0xFF, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PicBoxTest, LeftPressReportsPointAndKeysWithoutTakingFocus) {
   PicBox box;

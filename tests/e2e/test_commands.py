@@ -49,6 +49,17 @@ class CommandsTest(unittest.TestCase):
         self.app.wait_dialogs_closed()
         self.assertScreenShows(expected_composite(decode_rgb(picture), self.fill, True))
 
+        # A run-length compressed BMP (ImageMagick writes RLE8) shows as PIL decodes it.
+        runs = os.path.join(self.dir, "run_lengths.jpg")
+        subprocess.run(["convert", "-size", "120x90", "gradient:#10c060-#f0a020", "-colors", "40",
+                        "-type", "Palette", "-compress", "RLE", "BMP3:" + runs], check=True)
+        with open(runs, "rb") as f:
+            self.assertEqual(f.read()[30], 1)  # the compression field says RLE8
+        self.app.press(UPLOAD_BUTTON)
+        self.app.choose_file(runs)
+        self.app.wait_dialogs_closed()
+        self.assertScreenShows(expected_composite(decode_rgb(runs), self.fill, True))
+
         # A file that is no picture leaves the fill colour under the overlay.
         text = os.path.join(self.dir, "notes.jpg")
         with open(text, "w") as f:
