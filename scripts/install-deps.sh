@@ -14,6 +14,8 @@ packages=(
   # running: a CJK font and Qt's Chinese translation; a virtual X server
   fonts-wqy-microhei qt6-translations-l10n
   xvfb xauth xdotool x11-utils openbox xclip
+  # packaging and its checks
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the normal, sanitizer and fuzzing
 # configurations, and runs every test: the unit and end-to-end tests of the
-# normal and the sanitizer build, then a short run of each fuzz target.
+# normal and the sanitizer build, a short run of each fuzz target, then the
+# Debian package's checks.
 # Ends with one summary line: "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +40,16 @@ done
 echo "== fuzzing: ${fuzz_seconds} s a target"
 if fuzz/run_fuzzers.sh build/fuzz "$fuzz_seconds"; then
   passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+fi
+
+echo "== the Debian package"
+tests/package/check_package.sh 2>&1 | tee build/package-checks.log
+line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' build/package-checks.log | tail -n 1)
+if [ -n "$line" ]; then
+  passed=$((passed + $(cut -d' ' -f1 <<<"$line")))
+  failed=$((failed + $(cut -d' ' -f3 <<<"$line")))
 else
   failed=$((failed + 1))
 fi
