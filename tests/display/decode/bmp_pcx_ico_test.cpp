@@ -113,8 +113,7 @@ TEST(Bmp, SixteenBitsFiveFiveFiveAndBitFields) {
 
 // ------------------------------------------------ BMP run lengths, OS/2
 
-// Table entry 0 is dark grey, so that pixels the stream never writes show.
-const std::vector<std::uint32_t> kRunTable = {0x101010, 0xFF0000, 0x00FF00, 0x0000FF};
+const std::vector<std::uint32_t>& kRunTable = test::kFourColours;
 
 struct BmpFixture {
   const char* name;
@@ -207,9 +206,7 @@ TEST_P(BmpFixtureTest, DecodesToExactPixels) {
   ASSERT_TRUE(r.has_value());
   ASSERT_EQ(r->width, f.width);
   ASSERT_EQ(r->height, f.height);
-  std::vector<Pixel> expected;
-  for (int i : f.indices) expected.push_back(kRunTable[static_cast<std::size_t>(i)]);
-  EXPECT_EQ(r->pixels, expected);
+  EXPECT_EQ(r->pixels, test::indexed_pixels(f.indices, kRunTable));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpFixtureTest, ::testing::ValuesIn(bmp_fixtures()),

@@ -166,6 +166,18 @@ inline ByteBuffer bmp_file(const ByteBuffer& info, const ByteBuffer& table,
   return b;
 }
 
+// Four colours for indexed fixtures; entry 0 is dark grey, so that pixels
+// a run-length stream never writes show.
+inline const std::vector<std::uint32_t> kFourColours = {0x101010, 0xFF0000, 0x00FF00, 0x0000FF};
+
+// Opaque pixels of `indices` looked up in `table` (0xRRGGBB entries).
+inline std::vector<Pixel> indexed_pixels(const std::vector<int>& indices,
+                                         const std::vector<std::uint32_t>& table) {
+  std::vector<Pixel> v;
+  for (int i : indices) v.push_back(table[static_cast<std::size_t>(i)] & 0x00FFFFFFu);
+  return v;
+}
+
 inline std::vector<Pixel> rgb_pixels(std::initializer_list<std::uint32_t> rgb) {
   std::vector<Pixel> v;
   for (std::uint32_t c : rgb) v.push_back(c & 0x00FFFFFFu);

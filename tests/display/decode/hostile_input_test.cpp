@@ -29,7 +29,7 @@ struct HostileRow {
 
 void PrintTo(const HostileRow& r, std::ostream* os) { *os << r.name; }
 
-const std::vector<std::uint32_t> kRleTable = {0x101010, 0xFF0000, 0x00FF00, 0x0000FF};
+const std::vector<std::uint32_t>& kRleTable = test::kFourColours;
 
 // BMP: file header + information header with the given fields, then `tail`.
 ByteBuffer bmp(std::int32_t w, std::int32_t h, int bits, std::uint32_t offset,
@@ -297,9 +297,7 @@ TEST_P(RunLengthDamageTest, KeepsWhatIsDecoded) {
   const ByteBuffer bytes = row.make();
   DecodeResult<PixelRaster> r = load_picture_with_reason(bytes.data(), bytes.size(), kDefaultDecodeLimits);
   ASSERT_TRUE(r.has_value()) << decode_failure_name(r.failure());
-  std::vector<Pixel> expected;
-  for (int i : row.indices) expected.push_back(kRleTable[static_cast<std::size_t>(i)]);
-  EXPECT_EQ(r->pixels, expected);
+  EXPECT_EQ(r->pixels, test::indexed_pixels(row.indices, kRleTable));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunLengthDamageTest, ::testing::ValuesIn(damage_rows()),
