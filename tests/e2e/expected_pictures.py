@@ -3,8 +3,10 @@ independently of the program from PIL's decodes of the committed pictures."""
 
 import functools
 import os
+import unittest
 
-from sorvane_app import DISPLAY_AREA, PICTURES, decode_rgb
+from sorvane_app import DISPLAY_AREA, PICTURES, RunningSorvane, decode_rgb
+from xvfb_session import XvfbSession, remove_dir, scratch_dir
 
 W, H = DISPLAY_AREA[2], DISPLAY_AREA[3]
 PANEL_X, PANEL_Y, PANEL_W, PANEL_H = 35, 169, 372, 435  # in the display area
@@ -62,3 +64,21 @@ def first_difference(a, b):
         if a[i:i + 3] != b[i:i + 3]:
             return f"first difference at x {i // 3 % W}, y {i // 3 // W}: {a[i:i+3].hex()} != {b[i:i+3].hex()}"
     return "lengths differ" if len(a) != len(b) else "equal"
+
+
+class WithRunningSorvane(unittest.TestCase):
+    """A test with the real program in its own Xvfb screen: self.session,
+    self.app, a scratch folder self.dir, the area's fill colour self.fill
+    and the built-in background self.builtin as PIL decodes it."""
+
+    def setUp(self):
+        self.session = XvfbSession(1920, 1080).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.dir = scratch_dir()
+        self.addCleanup(remove_dir, self.dir)
+        self.app = RunningSorvane(self.session)
+        self.addCleanup(self.app.close)
+        # Row 877 lies below the background and under a transparent overlay
+        # row: the area's own fill colour.
+        self.fill = self.app.display_pixels()[877 * W * 3:877 * W * 3 + 3]
+        self.builtin = decode_rgb(os.path.join(PICTURES, "background.jpg"))

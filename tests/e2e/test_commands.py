@@ -5,24 +5,13 @@ import os
 import subprocess
 import unittest
 
-from expected_pictures import W, bmp_pixels, expected_composite, first_difference
-from sorvane_app import (PICTURES, SAVE_BUTTON, TOGGLE_BUTTON, UPLOAD_BUTTON, RunningSorvane,
-                         decode_rgb)
-from xvfb_session import XvfbSession, remove_dir, scratch_dir, wait_file_written
+from expected_pictures import (W, WithRunningSorvane, bmp_pixels, expected_composite,
+                               first_difference)
+from sorvane_app import SAVE_BUTTON, TOGGLE_BUTTON, UPLOAD_BUTTON, decode_rgb
+from xvfb_session import wait_file_written
 
-class CommandsTest(unittest.TestCase):
-    def setUp(self):
-        self.session = XvfbSession(1920, 1080).__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-        self.dir = scratch_dir()
-        self.addCleanup(remove_dir, self.dir)
-        self.app = RunningSorvane(self.session)
-        self.addCleanup(self.app.close)
-        # Row 877 lies below the background and under a transparent overlay
-        # row: the area's own fill colour.
-        self.fill = self.app.display_pixels()[877 * W * 3:877 * W * 3 + 3]
-        self.builtin = decode_rgb(os.path.join(PICTURES, "background.jpg"))
 
+class CommandsTest(WithRunningSorvane):
     def assertScreenShows(self, expected):
         """Waits until the display area shows `expected`, then checks it."""
         self.app.wait_display(expected, "the display area", first_difference)

@@ -9,23 +9,12 @@ import subprocess
 import threading
 import unittest
 
-from expected_pictures import W, expected_composite, first_difference
-from sorvane_app import (DISPLAY_AREA, PICTURES, TOGGLE_BUTTON, RunningSorvane, decode_rgb,
-                         system_python)
-from xvfb_session import XvfbSession, remove_dir, scratch_dir, wait_process_ends, wait_until
+from expected_pictures import WithRunningSorvane, expected_composite, first_difference
+from sorvane_app import DISPLAY_AREA, TOGGLE_BUTTON, decode_rgb, system_python
+from xvfb_session import wait_process_ends, wait_until
 
 
-class ClipboardTest(unittest.TestCase):
-    def setUp(self):
-        self.session = XvfbSession(1920, 1080).__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-        self.dir = scratch_dir()
-        self.addCleanup(remove_dir, self.dir)
-        self.app = RunningSorvane(self.session)
-        self.addCleanup(self.app.close)
-        self.fill = self.app.display_pixels()[877 * W * 3:877 * W * 3 + 3]
-        self.builtin = decode_rgb(os.path.join(PICTURES, "background.jpg"))
-
+class SharingTest(WithRunningSorvane):
     def xclip_out(self, target):
         """What the clipboard's owner gives for `target` (b"" when nothing)."""
         return subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", target],
