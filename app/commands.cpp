@@ -102,12 +102,23 @@ std::optional<ByteBuffer> background_bytes_for(const IncomingPicture& incoming) 
   return encode_bmp24(over_white);
 }
 
-void handle_paste_key(const CommandTargets& t) { handle_drop(t, t.services.clipboard.incoming()); }
+namespace {
+
+// A paste or a drop, as an upload: bytes that do not decode leave the fill
+// colour; an offer with neither files nor picture data changes nothing.
+void take_as_background(const CommandTargets& t, const IncomingPicture& incoming) {
+  if (std::optional<ByteBuffer> bytes = background_bytes_for(incoming))
+    t.display_area.set_pic(std::move(*bytes));
+}
+
+}  // namespace
+
+void handle_paste_key(const CommandTargets& t) {
+  take_as_background(t, t.services.clipboard.incoming());
+}
 
 void handle_drop(const CommandTargets& t, const IncomingPicture& dropped) {
-  // As an upload: bytes that do not decode leave the fill colour.
-  if (std::optional<ByteBuffer> bytes = background_bytes_for(dropped))
-    t.display_area.set_pic(std::move(*bytes));
+  take_as_background(t, dropped);
 }
 
 void handle_panel_left_press(const CommandTargets&, int, int, int) {}

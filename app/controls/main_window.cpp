@@ -126,19 +126,17 @@ bool MainWindow::takes_drop(const QMimeData* data) const {
   return data != nullptr && drop_handler_.accepts && drop_handler_.accepts(*data);
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::answer_drag(QDragMoveEvent* event) const {
+  // Accepting is what makes the pointer show that a drop would be taken.
   if (takes_drop(event->mimeData()))
     event->acceptProposedAction();
   else
     event->ignore();
 }
 
-void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-  if (takes_drop(event->mimeData()))
-    event->acceptProposedAction();
-  else
-    event->ignore();
-}
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { answer_drag(event); }
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { answer_drag(event); }
 
 void MainWindow::dropEvent(QDropEvent* event) {
   if (!takes_drop(event->mimeData())) {

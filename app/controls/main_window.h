@@ -80,6 +80,7 @@ class MainWindow : public QWidget {
   void open_help_file() const;
   void keep_outer_size();
   bool takes_drop(const QMimeData* data) const;
+  void answer_drag(QDragMoveEvent* event) const;
 
   QSize outer_size_;
   ControlOf<MainWindow> own_control_;

@@ -9,6 +9,7 @@ namespace sorvane {
 namespace {
 
 using test::Bytes;
+using test::pcx_header;
 
 
 // ---------------------------------------------------------------- BMP
@@ -223,17 +224,6 @@ TEST(Bmp, CoreHeaderTwentyFourBits) {
 }
 
 // ---------------------------------------------------------------- PCX
-
-Bytes pcx_header(int version, int bits, int xmin, int ymin, int xmax, int ymax, int planes,
-                 int bytes_per_line) {
-  Bytes b;
-  b.u8(0x0A).u8(static_cast<unsigned>(version)).u8(1).u8(static_cast<unsigned>(bits));
-  b.u16(static_cast<unsigned>(xmin)).u16(static_cast<unsigned>(ymin));
-  b.u16(static_cast<unsigned>(xmax)).u16(static_cast<unsigned>(ymax));
-  b.u16(72).u16(72).fill(48, 0).u8(0).u8(static_cast<unsigned>(planes));
-  b.u16(static_cast<unsigned>(bytes_per_line)).u16(1).fill(58, 0);
-  return b;
-}
 
 void append_palette(Bytes& b) {
   b.u8(0x0C);

@@ -184,6 +184,19 @@ inline std::vector<Pixel> rgb_pixels(std::initializer_list<std::uint32_t> rgb) {
   return v;
 }
 
+// A 128-byte PCX header: the given version, bits a pixel, window, planes
+// and bytes a line, 72 dpi, no palette in the header.
+inline Bytes pcx_header(int version, int bits, int xmin, int ymin, int xmax, int ymax, int planes,
+                 int bytes_per_line) {
+  Bytes b;
+  b.u8(0x0A).u8(static_cast<unsigned>(version)).u8(1).u8(static_cast<unsigned>(bits));
+  b.u16(static_cast<unsigned>(xmin)).u16(static_cast<unsigned>(ymin));
+  b.u16(static_cast<unsigned>(xmax)).u16(static_cast<unsigned>(ymax));
+  b.u16(72).u16(72).fill(48, 0).u8(0).u8(static_cast<unsigned>(planes));
+  b.u16(static_cast<unsigned>(bytes_per_line)).u16(1).fill(58, 0);
+  return b;
+}
+
 }  // namespace sorvane::test
 
 namespace sorvane::test {

@@ -16,6 +16,7 @@ namespace sorvane {
 namespace {
 
 using test::Bytes;
+using test::pcx_header;
 using test::GifBuilder;
 
 using F = DecodeFailure;
@@ -78,12 +79,7 @@ ByteBuffer dib(std::int32_t w, std::int32_t h, int bits, std::uint32_t colours =
 
 ByteBuffer pcx(int version, int bits, int xmin, int ymin, int xmax, int ymax, int planes,
                int bytes_per_line, const ByteBuffer& data) {
-  Bytes b;
-  b.u8(0x0A).u8(static_cast<unsigned>(version)).u8(1).u8(static_cast<unsigned>(bits));
-  b.u16(static_cast<unsigned>(xmin)).u16(static_cast<unsigned>(ymin));
-  b.u16(static_cast<unsigned>(xmax)).u16(static_cast<unsigned>(ymax));
-  b.u16(72).u16(72).fill(48, 0).u8(0).u8(static_cast<unsigned>(planes));
-  b.u16(static_cast<unsigned>(bytes_per_line)).u16(1).fill(58, 0);
+  Bytes b = pcx_header(version, bits, xmin, ymin, xmax, ymax, planes, bytes_per_line);
   b.raw(data);
   return b;
 }
