@@ -6,6 +6,7 @@
 
 #include "app/builtin_window_description.h"
 #include "app/commands.h"
+#include "app/platform.h"
 #include "app/program.h"
 #include "services/modal_message_box.h"
 #include "services/system_clipboard.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   // looked up there.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   sorvane::install_toolkit_translation();
+  sorvane::use_chinese_interface_font();
 
   sorvane::SystemClipboard clipboard;
   sorvane::ModalMessageBox messages;

@@ -20,9 +20,17 @@ int run_program(const WindowDescription& description, const ControlFactory& fact
 
 void install_toolkit_translation() {
   static QTranslator translation;
-  if (translation.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QCoreApplication::installTranslator(&translation);
+  // Beside the program first (where the Windows build ships it), then
+  // where Qt keeps its translations.
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  for (const QString& folder :
+       {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+    if (translation.load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(&translation);
+      return;
+    }
+  }
 }
 
 }  // namespace sorvane

@@ -88,8 +88,9 @@ class CommonDlg {
   bool keep_working_directory() const { return keep_working_directory_; }
   void set_keep_working_directory(bool on) { keep_working_directory_ = on; }
 
-  // Shows the dialog modally over `parent`'s window (Qt's own dialog, the
-  // same on every platform) and waits for it to close. True when the user
+  // Shows the dialog modally over `parent`'s window (the platform's: Qt's
+  // own dialog on Linux, the system's on Windows; see file_dialog.h) and
+  // waits for it to close. True when the user
   // confirmed a file; the file name then holds its full path. False when the
   // user cancelled, the kind is not a file dialog, or no application runs;
   // nothing has changed then. Keyboard focus goes back to the widget that had
@@ -104,7 +105,7 @@ class CommonDlg {
   // Forgets the last chosen folder, as at the program's start (for tests).
   static void forget_chosen_folder();
 
-  // The object name that the dialog window carries while `open` runs.
+  // The object name that Qt's dialog window carries while `open` runs.
   static constexpr const char* kDialogObjectName = "sorvane_file_dialog";
 
  private:

@@ -9,9 +9,11 @@
 
 namespace sorvane {
 
-// Whole-file reading and writing. Names are UTF-8 paths, passed to the file
-// system unchanged and never shortened. Neither function reports an error
-// other than by its result.
+// Whole-file reading and writing. Names are UTF-8 paths and are never
+// shortened. On POSIX systems they go to the file system unchanged; on
+// Windows they go as UTF-16, either slash separates folders, and relative
+// names are made absolute, so the old 259-character limit does not apply.
+// Neither function reports an error other than by its result.
 
 // Why a write did not happen, in words a user can act on.
 enum class WriteFailure {
@@ -37,10 +39,12 @@ struct [[nodiscard]] WriteResult {
 // The whole contents of an existing regular file, or an empty buffer when the
 // name is empty, the file cannot be opened or read, is empty, is 2 GiB or
 // larger (a byte buffer's length is a signed 32-bit count), is not a regular
-// file, or is locked for writing by another program. While the file is read
-// it holds a shared advisory lock (flock), so writers that honour locks wait
-// their turn. If the file shrinks while it is read, the buffer is cut to the
-// bytes that arrived.
+// file, or is locked or open for writing by another program. While the file
+// is read, others may read it too but not write it: it holds a shared
+// advisory lock (flock) on POSIX systems, so writers that honour locks wait
+// their turn, and on Windows it is open for reading shared with readers only.
+// If the file shrinks while it is read, the buffer is cut to the bytes that
+// arrived.
 ByteBuffer read_whole_file(const std::string& utf8_path);
 
 // Creates or replaces the file with the buffers written one after another in
@@ -50,12 +54,15 @@ ByteBuffer read_whole_file(const std::string& utf8_path);
 // The replacement is atomic: the bytes go to a new file in the same folder,
 // which is flushed to disk and then renamed over the target, so a failed or
 // interrupted write never leaves a truncated file and never destroys the file
-// that was there. A replaced file keeps its permission bits.
+// that was there. A replaced file keeps its permission bits (on Windows, its
+// attributes and access rights).
 //
 // Fails, with nothing changed, for an empty name, a missing folder, a folder
 // or other non-regular file in the way, a read-only target (no write
-// permission for the caller, or no write bit at all), a target that another
-// program holds a lock on, or any write, flush or rename failure.
+// permission for the caller, no write bit at all, or the read-only
+// attribute), a target that another program holds a lock on (on Windows:
+// holds open without letting others write and delete it), a name Windows
+// forbids, or any write, flush or rename failure.
 WriteResult write_whole_file(const std::string& utf8_path,
                              std::initializer_list<std::reference_wrapper<const ByteBuffer>> buffers);
 WriteResult write_whole_file(const std::string& utf8_path, const ByteBuffer& buffer);

@@ -5,10 +5,22 @@ import functools
 import os
 import subprocess
 
-from xvfb_session import program_path, wait_process_ends, wait_until
+from xvfb_session import program_path, under_wine, wait_process_ends, wait_until
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PICTURES = os.path.join(ROOT, "app", "pictures")
+
+# The titles of the file dialogs, Qt's on Linux and the system's on
+# Windows, both in Chinese.
+OPEN_DIALOG_TITLE = "打开"
+SAVE_DIALOG_TITLE = "另存为"
+
+
+def native_path(path):
+    """A path as the program's dialogs take it: a Unix path as it is, or
+    the same file on wine's Z: drive."""
+    return "Z:" + path.replace("/", "\\") if under_wine() else path
+
 
 # Client-area rectangles of the controls (left, top, width, height).
 DISPLAY_AREA = (1, 0, 460, 878)
@@ -73,32 +85,57 @@ class RunningSorvane:
         x, y, w, h = self.screen_rect(rect)
         self.session.click(x + w // 2, y + h // 2)
 
-    def dialogs(self):
-        """The program's visible windows besides the main one: dialogs and prompts."""
-        return [w for w in self.session.visible_windows(self.process.pid) if w != self.window]
+    # The program's other windows are found by what they are: a file dialog
+    # by its title, as a dialog of the main window; a prompt as a dialog of
+    # the window it asks about; a message by its title.
 
-    def dialog(self, besides=(), timeout=20):
-        """The newest file dialog or prompt, once one other than `besides` is shown."""
-        shown = wait_until(lambda: [w for w in self.dialogs() if w not in besides], timeout,
-                           "a dialog to appear" + (f" besides {list(besides)}" if besides else ""))
-        return shown[-1]
+    def windows_of_kind(self, title=None, owner=None):
+        """The program's visible windows other than the main one, with the
+        given title and owner (WM_TRANSIENT_FOR) where these are given."""
+        found = []
+        for w in self.session.visible_windows(self.process.pid):
+            if w == self.window:
+                continue
+            if title is not None and self.session.window_name(w) != title:
+                continue
+            if owner is not None and self.session.transient_for(w) != owner:
+                continue
+            found.append(w)
+        return found
+
+    def wait_window_of_kind(self, what, title=None, owner=None, timeout=20):
+        def one():
+            found = self.windows_of_kind(title, owner)
+            return found[0] if len(found) == 1 else None
+        return wait_until(one, timeout, what)
+
+    def file_dialog(self, kind):
+        """The open ("open") or save ("save") dialog over the main window, once shown."""
+        title = OPEN_DIALOG_TITLE if kind == "open" else SAVE_DIALOG_TITLE
+        return self.wait_window_of_kind(f"the {kind} dialog ({title!r})", title, self.window)
+
+    def prompt_over(self, window):
+        """The question a dialog asks about itself (replace the file?), once shown."""
+        return self.wait_window_of_kind(f"a prompt over window {window}", owner=window)
+
+    def message(self, title):
+        """A message box of the main window with the given title, once shown."""
+        return self.wait_window_of_kind(f"the message {title!r}", title, self.window)
 
     def wait_dialogs_closed(self, timeout=20):
-        wait_until(lambda: not self.dialogs(), timeout, "the dialogs to close")
+        wait_until(lambda: not self.windows_of_kind(), timeout, "the dialogs to close")
 
-    def key_to_dialog(self, *keys, besides=()):
-        """Sends keys to the newest dialog other than `besides` once it has
-        the keyboard focus; returns the dialog."""
-        dialog = self.dialog(besides)
-        self.session.focus(dialog)
+    def key_to(self, window, *keys):
+        """Sends keys to `window` once it has the keyboard focus."""
+        self.session.focus(window)
         self.session.xdotool("key", *keys)
-        return dialog
+        return window
 
-    def choose_file(self, path):
+    def choose_file(self, kind, path):
         """Types a full path into the open or save dialog and confirms it;
         returns the dialog."""
-        dialog = self.key_to_dialog("ctrl+a")
-        self.session.type_text(path)
+        dialog = self.key_to(self.file_dialog(kind), "ctrl+a")
+        self.session.type_text(native_path(path))
         self.session.xdotool("key", "Return")
         return dialog
 

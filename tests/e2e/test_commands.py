@@ -29,12 +29,12 @@ class CommandsTest(WithRunningSorvane):
                         picture], check=True)
         # Cancelling changes nothing.
         self.app.press(UPLOAD_BUTTON)
-        self.app.key_to_dialog("Escape")
+        self.app.key_to(self.app.file_dialog("open"), "Escape")
         self.app.wait_dialogs_closed()
         self.assertScreenShows(expected_composite(self.builtin, self.fill, True))
 
         self.app.press(UPLOAD_BUTTON)
-        self.app.choose_file(picture)
+        self.app.choose_file("open", picture)
         self.app.wait_dialogs_closed()
         self.assertScreenShows(expected_composite(decode_rgb(picture), self.fill, True))
 
@@ -45,7 +45,7 @@ class CommandsTest(WithRunningSorvane):
         with open(runs, "rb") as f:
             self.assertEqual(f.read()[30], 1)  # the compression field says RLE8
         self.app.press(UPLOAD_BUTTON)
-        self.app.choose_file(runs)
+        self.app.choose_file("open", runs)
         self.app.wait_dialogs_closed()
         self.assertScreenShows(expected_composite(decode_rgb(runs), self.fill, True))
 
@@ -54,7 +54,7 @@ class CommandsTest(WithRunningSorvane):
         with open(text, "w") as f:
             f.write("not a picture\n")
         self.app.press(UPLOAD_BUTTON)
-        self.app.choose_file(text)
+        self.app.choose_file("open", text)
         self.app.wait_dialogs_closed()
         self.assertScreenShows(expected_composite((0, 0, b"", None), self.fill, True))
 
@@ -79,7 +79,7 @@ class CommandsTest(WithRunningSorvane):
     def save_as(self, typed_name):
         """Presses Save and types the name into its dialog; returns the dialog."""
         self.app.press(SAVE_BUTTON)
-        return self.app.choose_file(os.path.join(self.dir, typed_name))
+        return self.app.choose_file("save", os.path.join(self.dir, typed_name))
 
     def wait_saved(self, path, replacing=None):
         """Waits until the program has written `path` (anew, given the old file's stat)."""
@@ -92,7 +92,7 @@ class CommandsTest(WithRunningSorvane):
 
         # Cancelling writes nothing.
         self.app.press(SAVE_BUTTON)
-        self.app.key_to_dialog("Escape")
+        self.app.key_to(self.app.file_dialog("save"), "Escape")
         self.app.wait_dialogs_closed()
         self.assertEqual(os.listdir(self.dir), [])
 
@@ -117,9 +117,9 @@ class CommandsTest(WithRunningSorvane):
         # Onto an existing file: "no" returns to the dialog, and cancelling
         # it leaves the file as it was.
         file_dialog = self.save_as("card.jpg")
-        prompt = self.app.key_to_dialog("Escape", besides=[file_dialog])  # answers no
+        prompt = self.app.key_to(self.app.prompt_over(file_dialog), "Escape")  # answers no
         self.assertTrue(self.session.wait_window_gone(prompt))
-        self.assertEqual(self.app.key_to_dialog("Escape"), file_dialog)  # cancels the dialog
+        self.app.key_to(file_dialog, "Escape")  # cancels the dialog
         self.app.wait_dialogs_closed()
         with open(saved, "rb") as f:
             self.assertEqual(f.read(), data)
@@ -128,7 +128,7 @@ class CommandsTest(WithRunningSorvane):
         # "Yes" replaces it with what is shown now (the panel hidden).
         before = os.stat(saved)
         file_dialog = self.save_as("card.jpg")
-        self.app.key_to_dialog("alt+y", besides=[file_dialog])
+        self.app.key_to(self.app.prompt_over(file_dialog), "alt+y")
         self.wait_saved(saved, replacing=before)
         with open(saved, "rb") as f:
             pixels = bmp_pixels(f.read())

@@ -10,7 +10,7 @@ import threading
 import unittest
 
 from expected_pictures import WithRunningSorvane, expected_composite, first_difference
-from sorvane_app import DISPLAY_AREA, TOGGLE_BUTTON, decode_rgb, system_python
+from sorvane_app import DISPLAY_AREA, TOGGLE_BUTTON, decode_rgb, native_path, system_python
 from xvfb_session import wait_process_ends, wait_until
 
 
@@ -79,8 +79,9 @@ class SharingTest(WithRunningSorvane):
         drops there; returns what the other program saw ("copied" or
         "ignored") and the program, which keeps serving the dragged data
         until it is ended."""
-        source = subprocess.Popen([os.environ["SORVANE_DRAG_SOURCE"], kind, value],
-                                  env=self.session.env, stdout=subprocess.PIPE, text=True)
+        argument = value if kind == "--text" else native_path(value)
+        source = self.session.start([os.environ["SORVANE_DRAG_SOURCE"], kind, argument],
+                                    stdout=subprocess.PIPE, text=True)
         self.addCleanup(source.kill)
         lines = []
         reader = threading.Thread(target=lambda: lines.extend(source.stdout), daemon=True)
@@ -136,12 +137,11 @@ class SharingTest(WithRunningSorvane):
         os.chmod(target, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
 
         self.session.key(self.app.window, "ctrl+s")
-        file_dialog = self.app.choose_file(target)
-        prompt = self.app.key_to_dialog("alt+y", besides=[file_dialog])  # replace it? yes
+        file_dialog = self.app.choose_file("save", target)
+        prompt = self.app.key_to(self.app.prompt_over(file_dialog), "alt+y")  # replace it? yes
         self.session.wait_window_gone(prompt)
         self.session.wait_window_gone(file_dialog)
-        message = self.app.dialog(besides=[file_dialog, prompt])
-        self.assertEqual(self.session.xdotool("getwindowname", message), "保存图片")
+        message = self.app.message("保存图片")
         self.session.key(message, "Return")
         self.assertTrue(self.session.wait_window_gone(message))
         with open(target, "rb") as f:

@@ -152,6 +152,9 @@ class XvfbSession:
         return wait_until(reported, timeout, f"the frame extents of window {window}")
 
     def __exit__(self, *exc):
+        # Windows programs leave wine's server and desktop process behind,
+        # tied to this screen; they go with it.
+        stop_wine_server(self.env)
         if self._wm and self._wm.poll() is None:
             self._wm.terminate()
             self._wm.wait(5)
@@ -165,9 +168,11 @@ class XvfbSession:
 
     # --- programs and windows -------------------------------------------
 
-    def start(self, argv, cwd=None):
-        return subprocess.Popen(argv, env=self.env, cwd=cwd,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def start(self, argv, cwd=None, stdout=subprocess.DEVNULL, text=None):
+        """Starts a program of the build under test (through its launcher,
+        wine for the Windows build)."""
+        return subprocess.Popen(launcher() + list(argv), env=self.env, cwd=cwd,
+                                stdout=stdout, stderr=subprocess.DEVNULL, text=text)
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *map(str, args)], env=self.env,
@@ -191,6 +196,17 @@ class XvfbSession:
         out = wait_until(lambda: self.xdotool(*args, check=False), timeout,
                          f"a window named {name!r} to appear")
         return int(out.split()[0])
+
+    def window_name(self, window):
+        return self.xdotool("getwindowname", window, check=False)
+
+    def transient_for(self, window):
+        """The window that `window` is a dialog of (WM_TRANSIENT_FOR), or None."""
+        out = subprocess.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], env=self.env,
+                             capture_output=True, text=True).stdout
+        if "window id #" not in out:
+            return None
+        return int(out.split("#")[1].split()[0], 16)
 
     def wait_window_gone(self, window, timeout=10):
         """True once the window is unmapped or destroyed."""
@@ -342,6 +358,27 @@ def crop(image, left, top, width, height):
     rows = [rgb[((top + y) * w + left) * 3:((top + y) * w + left + width) * 3]
             for y in range(height)]
     return b"".join(rows)
+
+
+def launcher():
+    """What the build's programs are started with: [] for a Linux build, the
+    build's wine wrapper for the Windows build (SORVANE_LAUNCHER)."""
+    wrapper = os.environ.get("SORVANE_LAUNCHER")
+    return [wrapper] if wrapper else []
+
+
+def under_wine():
+    return bool(os.environ.get("SORVANE_LAUNCHER"))
+
+
+def stop_wine_server(env):
+    """Ends wine's server for the end-to-end prefix, and with it every
+    Windows program still running there; a next session starts a fresh
+    one on its own screen."""
+    if not under_wine() or env is None:
+        return
+    subprocess.run([launcher()[0], "--stop"], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=60)
 
 
 def program_path():
