@@ -4,6 +4,12 @@ window, for Sorvane and for a bare Qt window with three buttons, under Xvfb.
 
     bench/startup.py BUILD_DIR [RUNS]
 
+For a Windows build (BUILD_DIR/app/sorvane.exe) both programs run under
+wine, through the build's wine wrapper, in a wine prefix of the benchmark's
+own whose server is started before the runs and kept running, as the
+desktop keeps it on Windows; the sizes of the Windows zip and installer in
+build/package are reported too.
+
 The first frame is taken to be there when a pixel that the first paint
 draws (the display area's lit icon band for Sorvane, the first button for
 the bare window) no longer shows the root window's colour. The screen is
@@ -11,6 +17,7 @@ read with XGetImage through ctypes, about once a millisecond.
 """
 
 import ctypes
+import glob
 import os
 import statistics
 import subprocess
@@ -18,7 +25,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xvfb_session import XvfbSession  # noqa: E402
+from xvfb_session import XvfbSession, wait_until  # noqa: E402
 
 ORIGIN = (698, 87)  # the centred window on a 1920 x 1080 screen
 
@@ -42,8 +49,8 @@ class Screen:
         return value  # the 1-pixel image is left to the process's end
 
 
-def first_frame_seconds(session, screen, argv, point):
-    x, y = ORIGIN[0] + point[0], ORIGIN[1] + point[1]
+def first_frame_seconds(session, screen, argv, point, origin=ORIGIN):
+    x, y = origin[0] + point[0], origin[1] + point[1]
     before = screen.pixel(x, y)
     start = time.monotonic()
     process = subprocess.Popen(argv, env=session.env, stdout=subprocess.DEVNULL,
@@ -60,21 +67,62 @@ def first_frame_seconds(session, screen, argv, point):
         time.sleep(0.2)
 
 
+def client_origin(session, argv, title):
+    """Where a program's window puts its client area: under wine the
+    Windows frame's caption lies above it. One run, which also readies the
+    wine prefix."""
+    process = subprocess.Popen(argv, env=session.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        window = int(wait_until(lambda: session.xdotool("search", "--onlyvisible", "--name",
+                                                        f"^{title}$", check=False),
+                                120, f"the window {title!r}").split()[0])
+        return session.geometry(window)[:2]
+    finally:
+        process.terminate()
+        process.wait(10)
+
+
 def main():
-    build = sys.argv[1]
+    build = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    sorvane = (os.path.join(build, "app", "sorvane"), (101, 700))
-    bare = (os.path.join(build, "bench", "display", "sorvane_bare_window"), (487, 40))
+    windows = os.path.exists(os.path.join(build, "app", "sorvane.exe"))
+    suffix = ".exe" if windows else ""
+    launcher = [os.path.join(build, "wine-run")] if windows else []
+    sorvane = (launcher + [os.path.join(build, "app", "sorvane" + suffix)], (101, 700), "Sorvane")
+    bare = (launcher + [os.path.join(build, "bench", "display", "sorvane_bare_window" + suffix)],
+            (487, 40), "Bare")
     times = {"sorvane": [], "bare": []}
+    if windows:
+        os.environ["WINEPREFIX"] = os.path.join(build, "wine-prefix-bench")
     with XvfbSession(1920, 1080) as session:
         screen = Screen(session.display)
-        for _ in range(runs):
-            for name, (program, point) in (("sorvane", sorvane), ("bare", bare)):
-                times[name].append(first_frame_seconds(session, screen, [program], point))
+        origins = {"sorvane": ORIGIN, "bare": ORIGIN}
+        server = None
+        if windows:
+            origins = {name: client_origin(session, argv, title)
+                       for name, (argv, _point, title) in (("sorvane", sorvane), ("bare", bare))}
+            server = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
+                                      env=session.env)
+        try:
+            for _ in range(runs):
+                for name, (argv, point, _title) in (("sorvane", sorvane), ("bare", bare)):
+                    times[name].append(first_frame_seconds(session, screen, argv, point,
+                                                           origins[name]))
+        finally:
+            if server:
+                subprocess.run(["wineserver", "--kill"], env=session.env)
+                server.wait(30)
     s = statistics.median(times["sorvane"]) * 1000
     b = statistics.median(times["bare"]) * 1000
-    print(f"first painted frame, median of {runs}: sorvane {s:.1f} ms, bare Qt window {b:.1f} ms, "
-          f"ratio {s / b:.2f}")
+    where = " under wine" if windows else ""
+    print(f"first painted frame{where}, median of {runs}: sorvane {s:.1f} ms, "
+          f"bare Qt window {b:.1f} ms, ratio {s / b:.2f}")
+    if windows:
+        root = os.path.dirname(os.path.dirname(build))
+        for pattern in ("sorvane-*-windows-x64.zip", "sorvane-*-setup.exe"):
+            for path in sorted(glob.glob(os.path.join(root, "build", "package", pattern))):
+                print(f"{os.path.basename(path)}: {os.path.getsize(path):,} bytes")
 
 
 if __name__ == "__main__":

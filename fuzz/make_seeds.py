@@ -4,8 +4,8 @@ fuzz targets.
 
 Usage: make_seeds.py OUTPUT_DIR
 
-OUTPUT_DIR/files   one file per seed, for fuzz_load_picture and
-                   fuzz_decode_object_picture
+OUTPUT_DIR/files   one file per seed, for fuzz_load_picture,
+                   fuzz_decode_object_picture and fuzz_intake_picture
 OUTPUT_DIR/region  the same files behind an 8-byte rectangle (left, top,
                    width, height as little-endian signed 16-bit numbers),
                    for fuzz_picture_region
@@ -83,6 +83,28 @@ def bmp_seeds():
     return s
 
 
+def webp_seeds():
+    """Lossless and lossy, with and without alpha, an extended header, and
+    animations (lossless and lossy)."""
+    s = {}
+    s["webp_lossless_rgba.webp"] = save(picture(9, 7, 13, "RGBA"), "WEBP", lossless=True,
+                                        exact=True)
+    s["webp_lossless_rgb.webp"] = save(picture(11, 5, 14), "WEBP", lossless=True)
+    s["webp_lossy_rgb.webp"] = save(picture(19, 13, 15), "WEBP", quality=70)
+    s["webp_lossy_rgba.webp"] = save(picture(17, 9, 16, "RGBA"), "WEBP", quality=60)
+    # An ICC profile makes PIL write the extended (VP8X) layout.
+    s["webp_extended.webp"] = save(picture(8, 6, 17), "WEBP", lossless=True,
+                                   icc_profile=b"\0" * 16)
+    frames = [picture(12, 9, k, "RGBA") for k in (18, 19, 20)]
+    s["webp_animated.webp"] = save(frames[0], "WEBP", save_all=True,
+                                   append_images=frames[1:], duration=[40, 60, 80],
+                                   lossless=True, loop=0)
+    s["webp_animated_lossy.webp"] = save(frames[0], "WEBP", save_all=True,
+                                         append_images=frames[1:], duration=50,
+                                         quality=50)
+    return s
+
+
 def seeds():
     s = {}
     base = picture(19, 13, 1)
@@ -122,6 +144,7 @@ def seeds():
     cursor[2] = 2  # a cursor has the same layout with type 2
     s["cur_8.cur"] = bytes(cursor)
     s.update(bmp_seeds())
+    s.update(webp_seeds())
     return s
 
 

@@ -28,7 +28,7 @@ windows_packages=(
   # the Windows libraries are built from Debian's source packages
   dpkg-dev xz-utils
   # running and testing the Windows build, its zip and installer
-  wine wine64 locales zip unzip nsis
+  wine wine64 locales zip unzip nsis icoutils
 )
 case "${1:-linux}" in
   linux) ;;

@@ -28,7 +28,7 @@ package_linux() {
   ls -t "$PWD/$build"/sorvane_*.deb | head -n 1
 }
 
-# --- Windows ------------------------------------------------------------------
+# --- Windows ----------------------------------------------------------------
 
 mingw=x86_64-w64-mingw32
 # The DLLs wine implements are Windows' own (Debian's wine64 keeps them here).
@@ -59,6 +59,9 @@ package_windows() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DSORVANE_BUILD_BENCH=OFF -DSORVANE_BUILD_TOOLS=OFF "${windows_args[@]}" >&2
   cmake --build "$build" -j "$(nproc)" --target sorvane >&2
+  # The program as its install rule places it, wherever the build put it.
+  rm -rf "$build/install"
+  cmake --install "$build" --prefix "$PWD/$build/install" >&2
 
   local version qt name
   version=$(sed -nE 's/^project\(Sorvane VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
@@ -75,7 +78,7 @@ package_windows() {
   folder=$stage/$name
   rm -rf "$stage"
   mkdir -p "$folder/plugins/platforms" "$folder/translations"
-  cp "$build/app/sorvane.exe" "$folder/"
+  cp "$build/install/bin/sorvane.exe" "$folder/"
   cp "$qt/plugins/platforms/qwindows.dll" "$folder/plugins/platforms/"
   if [ -e "$qt/plugins/styles/qwindowsvistastyle.dll" ]; then
     mkdir -p "$folder/plugins/styles"
@@ -108,15 +111,18 @@ package_windows() {
       fi
     done
   done
+
+  # Stripped; strip dates the files' headers with SOURCE_DATE_EPOCH, here
+  # the last commit's time, as the zip dates its entries: the same sources
+  # give the same zip.
+  local out=$PWD/build/package
+  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
   find "$folder" \( -name '*.exe' -o -name '*.dll' \) -exec "$mingw-strip" {} +
 
-  # The zip: the one folder, its entries in name order, every file dated
-  # with the last commit so that the same sources give the same zip.
-  local out=$PWD/build/package epoch
-  epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
+  # The zip: the one folder, its entries in name order.
   mkdir -p "$out"
   chmod -R u=rwX,go=rX "$folder"
-  find "$folder" -exec touch -h -d "@$epoch" {} +
+  find "$folder" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
   rm -f "$out/$name.zip"
   (cd "$stage" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -q -@ "$out/$name.zip")
 

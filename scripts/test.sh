@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the normal, sanitizer and fuzzing
-# configurations, and runs every test: the unit and end-to-end tests of the
-# normal and the sanitizer build, a short run of each fuzz target, then the
-# Debian package's checks.
+# Installs what is missing, builds the normal, sanitizer, fuzzing and
+# Windows configurations, and runs every test: the unit and end-to-end tests
+# of the normal and the sanitizer build, a short run of each fuzz target,
+# the Debian package's checks, then the Windows build's unit and end-to-end
+# tests under wine and its zip's and installer's checks.
 # Ends with one summary line: "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 fuzz_seconds=${SORVANE_FUZZ_SECONDS:-60}
 
-scripts/install-deps.sh || exit 1
-for config in normal asan fuzz; do
+scripts/install-deps.sh windows || exit 1
+for config in normal asan fuzz windows; do
   echo "== building: $config"
   scripts/build.sh "$config" || { echo "0 passed, 1 failed"; exit 1; }
 done
@@ -47,6 +48,28 @@ fi
 echo "== the Debian package"
 tests/package/check_package.sh 2>&1 | tee build/package-checks.log
 line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' build/package-checks.log | tail -n 1)
+if [ -n "$line" ]; then
+  passed=$((passed + $(cut -d' ' -f1 <<<"$line")))
+  failed=$((failed + $(cut -d' ' -f3 <<<"$line")))
+else
+  failed=$((failed + 1))
+fi
+
+echo "== tests: windows (under wine)"
+# wine needs an X server even for programs that show no window; the
+# end-to-end tests start their own.
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  ctest --test-dir build/windows --output-on-failure -j 2 2>&1 | tee build/windows/ctest.log
+count build/windows/ctest.log
+
+echo "== the Windows zip and installer"
+if scripts/package.sh windows >build/windows-package.log 2>&1; then
+  tests/package/check_windows_package.sh 2>&1 | tee build/windows-package-checks.log
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' build/windows-package-checks.log | tail -n 1)
+else
+  tail -n 30 build/windows-package.log
+  line=""
+fi
 if [ -n "$line" ]; then
   passed=$((passed + $(cut -d' ' -f1 <<<"$line")))
   failed=$((failed + $(cut -d' ' -f3 <<<"$line")))

@@ -150,6 +150,10 @@ build_libwebp() {
 build_qt() {
   # Core, Gui, Widgets, Test and the Windows platform and style plugins;
   # the host's Qt (same version) supplies moc, rcc and uic.
+  # Qt 6.4's Windows platform plugin asks for its dynamic OpenGL loader
+  # even where OpenGL is configured out; without OpenGL there is none.
+  sed -i 's/#if QT_CONFIG(dynamicgl)/#if QT_CONFIG(opengl) \&\& QT_CONFIG(dynamicgl)/' \
+    "$1/src/plugins/platforms/windows/qwindowswindow.cpp"
   cmake_cross "$1" "$2" "$3" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \

@@ -161,6 +161,13 @@ void MainWindow::focusInEvent(QFocusEvent* event) {
   if (!cycle.empty()) cycle.front()->setFocus(Qt::OtherFocusReason);
 }
 
+// Where the frame is known as soon as the window exists (Windows), no move
+// or resize follows the show; fit the outer size then.
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  keep_outer_size();
+}
+
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   keep_outer_size();

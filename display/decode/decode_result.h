@@ -19,7 +19,7 @@ enum class DecodeFailure {
   BeyondBounds,   // a side, the pixel count or the work exceeds the DecodeLimits
   SizeOverflow,   // a byte size the format itself cannot express or hold
   BadData,        // damaged compressed data or structure of one of our own parsers
-  LibraryError,   // libjpeg or libpng rejected the file
+  LibraryError,   // libjpeg, libpng or libwebp rejected the file
   OutOfMemory,    // an allocation failed
   ChoiceFailed,   // the caller's choice of a rectangle threw
 };

@@ -37,6 +37,15 @@ DecodeResult<PictureRegion> decode_jpeg_region(
 DecodeResult<Picture> decode_png(const std::uint8_t* data, std::size_t size,
                                  const DecodeLimits& limits = kDefaultDecodeLimits);
 
+// WebP through libwebp (lossy, lossless, with or without alpha): one frame
+// with T = 255 - alpha (opaque without alpha), delay 0 and no transparent
+// colour. Of an animation, the first frame as libwebp's animation decoder
+// draws it on a transparent canvas. The declared size is checked against the
+// limits before any pixel memory is had; an animation's decoder keeps two
+// canvases of its own, which must fit max_frame_bytes together.
+DecodeResult<Picture> decode_webp(const std::uint8_t* data, std::size_t size,
+                                  const DecodeLimits& limits = kDefaultDecodeLimits);
+
 // Uncompressed (and bit-field) BMP of 1, 4, 8, 16, 24 or 32 bits a pixel:
 // opaque pixels.
 DecodeResult<PixelRaster> decode_bmp(const std::uint8_t* data, std::size_t size,

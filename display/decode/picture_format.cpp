@@ -14,6 +14,11 @@ bool has_png_signature(const std::uint8_t* data, std::size_t size) {
   return data != nullptr && size >= 8 && std::memcmp(data, kPng, 8) == 0;
 }
 
+bool has_webp_signature(const std::uint8_t* data, std::size_t size) {
+  return data != nullptr && size >= 12 && std::memcmp(data, "RIFF", 4) == 0 &&
+         std::memcmp(data + 8, "WEBP", 4) == 0;
+}
+
 PictureFormat recognise_picture_format(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr || size < 6) return PictureFormat::None;
   const std::uint8_t* b = data;

@@ -71,7 +71,11 @@ void swap_row(std::uint8_t* row, int width, int bytes_per_pixel) {
 // transformations and fills in the job's layout and palette.
 DecodeFailure read_header(png_structp png, png_infop info, PngJob& job, int& passes) {
   const png_uint_32 side = static_cast<png_uint_32>(std::max(job.max_side, 1));
-  png_set_user_limits(png, side, side);
+  // libpng's own side limit is opened to the format's largest: a header
+  // beyond it ends in a bare "Invalid IHDR data", while our bounds, checked
+  // right after the header and before anything is allocated for the rows,
+  // tell a picture too large from a damaged one.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_set_read_fn(png, &job, read_from_buffer);
   png_read_info(png, info);
 

@@ -135,7 +135,14 @@ class RunningSorvane:
         """Types a full path into the open or save dialog and confirms it;
         returns the dialog."""
         dialog = self.key_to(self.file_dialog(kind), "ctrl+a")
-        self.session.type_text(native_path(path))
+        name = native_path(path)
+        if name.isascii():
+            self.session.type_text(name)
+        else:
+            # xdotool cannot type what the keyboard map lacks (Chinese);
+            # the name comes through the clipboard, as a user pastes it.
+            self.session.set_clipboard_text(name)
+            self.session.xdotool("key", "ctrl+v")
         self.session.xdotool("key", "Return")
         return dialog
 

@@ -135,6 +135,26 @@ class CommandsTest(WithRunningSorvane):
         self.assertTrue(pixels == without_panel, first_difference(pixels, without_panel))
         self.assertEqual(sorted(os.listdir(self.dir)), ["card.jpg", "hidden.jpg"])
 
+    def test_chinese_folder_and_file_names(self):
+        folder = os.path.join(self.dir, "我的图片")
+        os.mkdir(folder)
+        picture = os.path.join(folder, "渐变.jpg")
+        subprocess.run(["convert", "-size", "80x60", "gradient:#20e040-#4020e0", "-quality", "90",
+                        picture], check=True)
+        self.app.press(UPLOAD_BUTTON)
+        self.app.choose_file("open", picture)
+        self.app.wait_dialogs_closed()
+        expected = expected_composite(decode_rgb(picture), self.fill, True)
+        self.assertScreenShows(expected)
+
+        self.app.press(SAVE_BUTTON)
+        self.app.choose_file("save", os.path.join(folder, "名片"))
+        saved = os.path.join(folder, "名片.jpg")
+        self.wait_saved(saved)
+        with open(saved, "rb") as f:
+            pixels = bmp_pixels(f.read())
+        self.assertTrue(pixels == expected, first_difference(pixels, expected))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -2,7 +2,12 @@
 
 import unittest
 
-from xvfb_session import XvfbSession, program_path, wait_process_ends
+from xvfb_session import XvfbSession, program_path, under_wine, wait_process_ends
+
+# Where a screen is lower than the window, Windows (and wine) shortens a new
+# window to the screen's height; only Linux places it as computed, partly
+# above the screen.
+PLACES = [((1920, 1080), (698, 87))] + ([] if under_wine() else [((1366, 768), (421, -68))])
 
 
 class MainWindowTest(unittest.TestCase):
@@ -13,13 +18,27 @@ class MainWindowTest(unittest.TestCase):
         return program, window
 
     def test_window_is_centred_with_its_outer_size(self):
-        for screen, place in (((1920, 1080), (698, 87)), ((1366, 768), (421, -68))):
+        for screen, place in PLACES:
             with self.subTest(screen=screen), XvfbSession(*screen) as session:
                 program, window = self.run_program(session)
-                self.assertEqual(session.geometry(window), (*place, 523, 905))
+                self.assertOuterRectangle(session.geometry(window), (*place, 523, 905))
                 session.key(window, "Escape")
                 self.assertEqual(wait_process_ends(program), 0)
 
+    def assertOuterRectangle(self, shown, outer):
+        """The X window `shown` is the whole window: under wine without a
+        window manager, the client area below the frame's caption, which
+        wine draws nowhere, within the same outer rectangle."""
+        if not under_wine():
+            self.assertEqual(shown, outer)
+            return
+        x, y, w, h = shown
+        left, top, width, height = outer
+        self.assertEqual((x, w, y + h), (left, width, top + height))
+        self.assertTrue(0 < y - top < 60, f"a caption of {y - top} pixels")
+
+    @unittest.skipIf(under_wine(), "under wine the window manager's frame is X's, not the "
+                     "Windows frame the program sizes; the test without one checks the size")
     def test_outer_size_includes_the_window_managers_frame(self):
         with XvfbSession(1366, 768, window_manager=True) as session:
             program, window = self.run_program(session)

@@ -83,6 +83,7 @@ class SharingTest(WithRunningSorvane):
         source = self.session.start([os.environ["SORVANE_DRAG_SOURCE"], kind, argument],
                                     stdout=subprocess.PIPE, text=True)
         self.addCleanup(source.kill)
+        self.addCleanup(source.stdout.close)
         lines = []
         reader = threading.Thread(target=lambda: lines.extend(source.stdout), daemon=True)
         reader.start()

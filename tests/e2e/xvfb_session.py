@@ -265,6 +265,16 @@ class XvfbSession:
     def type_text(self, text):
         self.xdotool("type", "--delay", "20", text)
 
+    def set_clipboard_text(self, text):
+        """Makes xclip the clipboard's owner with `text`, once it serves it."""
+        data = text.encode()
+        subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i"],
+                       env=self.env, input=data, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30, check=True)
+        wait_until(lambda: subprocess.run(
+            ["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"], env=self.env,
+            capture_output=True, timeout=30).stdout == data, 20, "xclip to own the clipboard")
+
     def pointer(self):
         out = self.xdotool("getmouselocation", "--shell")
         values = dict(line.split("=", 1) for line in out.splitlines())

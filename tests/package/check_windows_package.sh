@@ -83,7 +83,7 @@ ended() {  # whether process $1, a child of this shell, has ended
   [ -z "$state" ] || [ "${state:0:1}" = Z ]
 }
 
-# --- the zip ------------------------------------------------------------------
+# --- the zip ----------------------------------------------------------------
 
 unzip -q "$zip" -d "$tmp/unzipped" || give_up "the zip does not unpack"
 portable=$tmp/unzipped/$folder
@@ -95,6 +95,10 @@ holds_expected_files() {
     libwinpthread-1.dll plugins/platforms/qwindows.dll \
     plugins/styles/qwindowsvistastyle.dll | LC_ALL=C sort)
   actual=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
+  if unzip -Z1 "$zip" | grep -v "^$folder/"; then
+    echo "(entries outside $folder/)"
+    return 1
+  fi
   [ "$actual" = "$expected" ] && return 0
   diff <(echo "$expected") <(echo "$actual") | sed -n 's/^</missing:/p; s/^>/unexpected:/p'
   return 1
@@ -146,7 +150,28 @@ stripped() {
 }
 check "the programs and DLLs are stripped" stripped
 
-# --- under wine -------------------------------------------------------------------
+# The program file carries the program icon at every size from 16 to 256
+# and a version resource in Chinese.
+carries_icon_and_version() {
+  local exe=$portable/sorvane.exe ok=0 sizes strings
+  sizes=$(wrestool -l -t14 "$exe" >/dev/null && wrestool -x --raw -t14 "$exe" |
+    python3 -c 'import sys,struct; d=sys.stdin.buffer.read(); n=struct.unpack("<H",d[4:6])[0]; print(" ".join(str(d[6+14*i] or 256) for i in range(n)))')
+  if [ "$sizes" != "16 24 32 48 64 128 256" ]; then
+    echo "the program's icon has the sizes '$sizes'"
+    ok=1
+  fi
+  strings=$(wrestool -x --raw -t16 "$exe" | python3 -c 'import sys; print(sys.stdin.buffer.read().decode("utf-16-le","replace"))' | tr '\0' '\n')
+  for expected in "ProductName" "Sorvane 图片合成工具" "$version" "sorvane.exe" "080404b0"; do
+    if ! grep -qF "$expected" <<<"$strings"; then
+      echo "the version resource lacks '$expected'"
+      ok=1
+    fi
+  done
+  return $ok
+}
+check "the program file carries its icon and a Chinese version resource" carries_icon_and_version
+
+# --- under wine -------------------------------------------------------------
 
 # A virtual X server on a display number it finds free itself.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$tmp/display" >/dev/null 2>&1 &
@@ -158,7 +183,7 @@ export DISPLAY
 answers() { xdpyinfo >/dev/null 2>&1; }
 wait_for 30 "Xvfb $DISPLAY to answer" answers || give_up "no X server"
 
-# A fresh wine prefix, as a new Windows installation is, with a Chinese font
+# A fresh wine prefix, as a new Windows 10 installation is, with a Chinese font
 # of the system. No .NET or HTML engine (wine would offer to download them),
 # no menu entries on this machine for the shortcuts made in the prefix, and
 # no search path: the folder must bring every DLL itself.
@@ -171,6 +196,8 @@ if locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
   export LC_ALL=zh_CN.UTF-8
 fi
 wineboot --init >/dev/null 2>&1 || give_up "wineboot failed"
+# Windows 10, the oldest the program runs on (wine starts as Windows 7).
+wine winecfg -v win10 >/dev/null 2>&1 || give_up "winecfg failed"
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
 
@@ -224,7 +251,7 @@ shows_first_frame_and_ends_with_esc() {
 check "the program from the unzipped folder shows its first frame and ends with Esc" \
   shows_first_frame_and_ends_with_esc "$portable/sorvane.exe" portable-window.png
 
-# --- the installer ----------------------------------------------------------------
+# --- the installer ----------------------------------------------------------
 
 installed="$WINEPREFIX/drive_c/Program Files/Sorvane"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Sorvane.lnk"
@@ -252,38 +279,32 @@ installs_the_folders_files() {
 check "the folder's files and the uninstaller are in C:\\Program Files\\Sorvane" \
   installs_the_folders_files
 
-reg_value() {  # the data of value $1 of the uninstall key, as reg prints it
-  wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
-    sed -nE "s/^ +$1 +REG_[A-Z_]+ +//p"
-}
 lists_the_program() {
-  local dir='C:\Program Files\Sorvane' ok=0 name value expected
-  while IFS='|' read -r name expected; do
-    value=$(reg_value "$name")
-    if [ "$value" != "$expected" ]; then
-      echo "$name is \"$value\", not \"$expected\""
-      ok=1
-    fi
-  done <<EOF
-DisplayName|Sorvane
-DisplayVersion|$version
-Publisher|Sorvane 开发者
-DisplayIcon|$dir\\sorvane.exe,0
-UninstallString|"$dir\\uninstall.exe"
-QuietUninstallString|"$dir\\uninstall.exe" /S
-InstallLocation|$dir
-NoModify|0x1
-NoRepair|0x1
+  # The entry as reg exports it (UTF-16, whatever the code page), every
+  # value and nothing more; the size is the installed files' in KiB, the
+  # uninstaller aside, rounded up.
+  local dir='C:\\Program Files\\Sorvane' size expected actual
+  size=$(find "$portable" -type f -printf '%s\n' |
+    awk '{ s += $1 } END { printf "%08x", int((s + 1023) / 1024) }')
+  rm -f "$tmp/entry.reg"
+  wine reg export "$key" "$tmp/entry.reg" /y >/dev/null 2>&1 || { echo "no $key"; return 1; }
+  actual=$(iconv -f UTF-16 -t UTF-8 "$tmp/entry.reg" | tr -d '\r' | grep '^"' | LC_ALL=C sort)
+  expected=$(LC_ALL=C sort <<EOF
+"DisplayName"="Sorvane"
+"DisplayVersion"="$version"
+"Publisher"="Sorvane 开发者"
+"DisplayIcon"="$dir\\\\sorvane.exe,0"
+"UninstallString"="\"$dir\\\\uninstall.exe\""
+"QuietUninstallString"="\"$dir\\\\uninstall.exe\" /S"
+"InstallLocation"="$dir"
+"EstimatedSize"=dword:$size
+"NoModify"=dword:00000001
+"NoRepair"=dword:00000001
 EOF
-  # The installed files' size in KiB (the uninstaller aside), rounded up.
-  expected=$(find "$portable" -type f -printf '%s\n' |
-    awk '{ s += $1 } END { printf "0x%x", int((s + 1023) / 1024) }')
-  value=$(reg_value EstimatedSize)
-  if [ "$value" != "$expected" ]; then
-    echo "EstimatedSize is \"$value\", not \"$expected\""
-    ok=1
-  fi
-  return $ok
+)
+  [ "$actual" = "$expected" ] && return 0
+  diff <(echo "$expected") <(echo "$actual") | sed -n 's/^</expected:/p; s/^>/found:/p'
+  return 1
 }
 check "the list of installed programs has Sorvane with its details" lists_the_program
 
@@ -304,11 +325,13 @@ check "the installed program shows its first frame and ends with Esc" \
 key_gone() { ! wine reg query "$key" >/dev/null 2>&1; }
 all_gone() { [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && key_gone; }
 uninstalls() {
-  local pid ok=0
+  local pid status ok=0
   (cd "$tmp" && exec wine 'C:\Program Files\Sorvane\uninstall.exe' /S) >/dev/null 2>&1 &
   pid=$!
   wait_for 60 "the uninstaller to start its copy" ended "$pid" || { kill "$pid" 2>/dev/null; return 1; }
   wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || { echo "the uninstaller ended with status $status"; return 1; }
   wait_for 120 "the files, the shortcut and the entry to go" all_gone
   if [ -e "$installed" ]; then
     echo "left behind in C:\\Program Files\\Sorvane:"

@@ -58,7 +58,7 @@ TEST(OpenFileName, FilterPairsEndInNulsAndTheListInTwo) {
   FileDialogRequest two = request_of(false, true);
   two.filters = parse_dialog_filter("A|*.a|B|*.b;*.c||");
   EXPECT_EQ(open_file_name_filter(two),
-            std::wstring(L"A\0*.a\0B\0*.b;*.c\0\0", 19));
+            std::wstring(L"A\0*.a\0B\0*.b;*.c\0\0", 17));
 
   EXPECT_TRUE(open_file_name_filter(FileDialogRequest{}).empty());
 }

@@ -1,8 +1,9 @@
 // Files made to break the decoders. Every row must give nothing from
 // load_picture and the empty picture from decode_object_picture, quickly
 // and without touching memory it does not own (the sanitizer build checks
-// the latter), and every entry point must name the row's reason. A final
-// test cuts valid files of every format everywhere.
+// the latter), and every entry point must name the row's reason. WebP rows,
+// a format only decode_webp reads, have their own table. Final tests cut
+// valid files of every format everywhere.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "decode_test_support.h"
 #include "display/picture.h"
 #include "display/decode/picture_decoders.h"
+#include "png_webp_test_support.h"
 
 namespace sorvane {
 namespace {
@@ -248,6 +250,111 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileInputTest, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<HostileRow>& info) {
                            return std::string(info.param.name);
                          });
+
+// WebP files made to break decode_webp. The general loader does not read
+// WebP: every row gives it nothing for an unknown format, and the object
+// decoder nothing either; decode_webp names the row's reason.
+ByteBuffer lossless_webp() { return test::encode_webp_lossless(test::rgba_pattern(7, 5)); }
+ByteBuffer lossy_webp() { return test::encode_webp_lossy(test::rgba_pattern(19, 11)); }
+
+// A lossless file with its image data after the chunk's 5-byte header
+// overwritten: bits that no Huffman code set can be read from.
+ByteBuffer lossless_webp_with_damaged_data() {
+  ByteBuffer b = lossless_webp();
+  for (std::size_t i = 12 + 8 + 5; i < b.size(); ++i) b[i] = 0xFF;
+  return b;
+}
+
+ByteBuffer first_half(const ByteBuffer& b) { return ByteBuffer(b.begin(), b.begin() + static_cast<long>(b.size() / 2)); }
+
+ByteBuffer animation(const ByteBuffer& frame_chunks, bool with_anim_chunk = true) {
+  std::vector<ByteBuffer> chunks = {test::vp8x_chunk(test::kWebpAnimationFlag | test::kWebpAlphaFlag, 7, 5)};
+  if (with_anim_chunk) chunks.push_back(test::anim_chunk());
+  chunks.push_back(test::anmf_chunk(0, 0, 7, 5, frame_chunks));
+  return test::webp_file(chunks);
+}
+
+DecodeLimits side_four() {
+  DecodeLimits limits;
+  limits.max_side = 4;
+  return limits;
+}
+
+const std::vector<HostileRow>& webp_rows() {
+  static const std::vector<HostileRow> kRows = {
+      {"webp_riff_prefix_only", F::Truncated, [] { return ByteBuffer{'R', 'I', 'F', 'F', 0x20, 0}; }},
+      {"webp_header_of_a_longer_file", F::Truncated, [] {
+         const ByteBuffer b = lossless_webp();
+         return ByteBuffer(b.begin(), b.begin() + 12);
+       }},
+      // Complete as its RIFF size says, with no image in it.
+      {"webp_empty_container", F::LibraryError, [] { return test::webp_file({}); }},
+      {"webp_lossless_cut_in_half", F::Truncated, [] { return first_half(lossless_webp()); }},
+      {"webp_lossy_cut_in_half", F::Truncated, [] { return first_half(lossy_webp()); }},
+      {"webp_lossless_data_damaged", F::LibraryError, lossless_webp_with_damaged_data},
+      {"webp_lossless_signature_byte_wrong", F::LibraryError, [] {
+         ByteBuffer b = lossless_webp();
+         b[20] = 0x2E;  // a lossless image starts with 0x2F
+         return b;
+       }},
+      {"webp_unknown_image_chunk", F::LibraryError, [] {
+         return test::webp_file({test::riff_chunk("JUNK", ByteBuffer(40, 7))});
+       }},
+      {"webp_canvas_not_the_image_size", F::LibraryError, [] {
+         return test::webp_file({test::vp8x_chunk(test::kWebpAlphaFlag, 8, 5), test::webp_chunks(lossless_webp())});
+       }},
+      {"webp_canvas_100000_square", F::BeyondBounds, [] {
+         return test::webp_file({test::vp8x_chunk(test::kWebpAlphaFlag, 100000, 100000), test::webp_chunks(lossless_webp())});
+       }},
+      {"webp_canvas_side_beyond_bound", F::BeyondBounds, [] {
+         return test::webp_file({test::vp8x_chunk(0, 16385, 1), test::webp_chunks(lossless_webp())});
+       }},
+      {"webp_lossless_beyond_bound", F::BeyondBounds, lossless_webp, side_four()},
+      // Allowed as a picture, but the animation decoder's two canvases of
+      // 2^28 pixels would take 2 GiB.
+      {"webp_animation_canvases_beyond_frame_memory", F::BeyondBounds, [] {
+         return test::webp_file({test::vp8x_chunk(test::kWebpAnimationFlag, 16384, 16384), test::anim_chunk()});
+       }},
+      {"webp_animation_cut_in_half", F::Truncated, [] { return first_half(animation(test::webp_chunks(lossless_webp()))); }},
+      {"webp_animation_without_anim_chunk", F::LibraryError, [] {
+         return animation(test::webp_chunks(lossless_webp()), false);
+       }},
+      {"webp_animation_frame_damaged", F::LibraryError, [] {
+         return animation(test::webp_chunks(lossless_webp_with_damaged_data()));
+       }},
+  };
+  return kRows;
+}
+
+class WebpHostileInputTest : public ::testing::TestWithParam<HostileRow> {};
+
+TEST_P(WebpHostileInputTest, GivesNothing) {
+  const HostileRow& row = GetParam();
+  const ByteBuffer bytes = row.make();
+  const std::uint8_t* data = bytes.data();
+  const std::size_t size = bytes.size();
+  EXPECT_EQ(decode_webp(data, size, row.limits).failure(), row.reason);
+  EXPECT_EQ(recognise_picture_format(data, size), PictureFormat::None);
+  EXPECT_EQ(load_picture_with_reason(data, size, row.limits).failure(), F::UnknownFormat);
+  EXPECT_TRUE(decode_object_picture(data, size, kNoColour, true, row.limits).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WebpHostileInputTest, ::testing::ValuesIn(webp_rows()),
+                         [](const ::testing::TestParamInfo<HostileRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Every cut of a valid WebP (lossless, lossy, animated) is a file that ends
+// early, never a picture.
+TEST(HostileInput, EveryCutOfAWebpIsTruncated) {
+  for (const ByteBuffer& file : {lossless_webp(), lossy_webp(), animation(test::webp_chunks(lossless_webp()))}) {
+    ASSERT_TRUE(decode_webp(file.data(), file.size()).has_value());
+    for (std::size_t n = 1; n < file.size(); ++n) {
+      const ByteBuffer cut(file.begin(), file.begin() + static_cast<long>(n));
+      EXPECT_EQ(decode_webp(cut.data(), cut.size()).failure(), F::Truncated) << n;
+    }
+  }
+}
 
 // Damaged run-length streams that still give a picture: a run crossing its
 // row's end is clipped, data past the picture is ignored, and a stream that

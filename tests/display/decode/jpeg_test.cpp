@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "decode_test_support.h"
@@ -49,10 +50,9 @@ TEST(Jpeg, ANameEndingInPngDoesNotMatterOnlyTheBytes) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("decode-test-" + std::to_string(::getpid()) + ".png");
   {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
+    std::ofstream f(path, std::ios::binary);
+    ASSERT_TRUE(f.is_open());
+    f.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   }
   const ByteBuffer read_back = test::read_file(path.string());
   std::filesystem::remove(path);

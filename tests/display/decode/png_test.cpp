@@ -238,6 +238,7 @@ TEST(Png, OversizedHeaderIsRejectedBeforeAnyAllocation) {
   png[31] = static_cast<std::uint8_t>(crc >> 8);
   png[32] = static_cast<std::uint8_t>(crc);
   EXPECT_TRUE(decode(png).empty());
+  EXPECT_EQ(decode_png(png.data(), png.size()).failure(), DecodeFailure::BeyondBounds);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ const std::vector<RecognitionRow>& rows() {
       {"pcx1_version5", {0x0A, 5, 1, 1, 0, 0}, PictureFormat::None},
       {"pcx4", {0x0A, 5, 1, 4, 0, 0}, PictureFormat::None},
       {"png", {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}, PictureFormat::None},
+      {"webp", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'}, PictureFormat::None},
       {"text", {'h', 'e', 'l', 'l', 'o', '!'}, PictureFormat::None},
   };
   return kRows;
