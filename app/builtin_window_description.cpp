@@ -20,6 +20,16 @@ ControlDescription button(std::string name, int left, int top, int width, int he
   return c;
 }
 
+// The open dialog's filter: JPEG first and selected, then every format the
+// display area shows (the general loader's, and PNG and WebP, which are
+// taken in as BMP). The save dialog offers JPEG alone: whatever the name,
+// a save writes BMP.
+constexpr const char* kJpegFilter = "图片文件(*.jpg)|*.jpg";
+constexpr const char* kEveryPictureFilter =
+    "图片文件(*.jpg)|*.jpg|"
+    "所有支持的图片(*.jpg;*.png;*.webp;*.bmp;*.gif;*.ico;*.cur;*.pcx)|"
+    "*.jpg;*.jpeg;*.jpe;*.jfif;*.png;*.webp;*.bmp;*.dib;*.gif;*.ico;*.cur;*.pcx";
+
 ControlDescription file_dialog(std::string name, int left, int kind, bool create_prompt) {
   ControlDescription c;
   c.kind = "CommonDlg";
@@ -31,7 +41,7 @@ ControlDescription file_dialog(std::string name, int left, int kind, bool create
   c.visible = false;
   c.settings = {
       {"kind", std::int64_t{kind}},
-      {"filter", std::string("图片文件(*.jpg)|*.jpg")},
+      {"filter", std::string(kind == 0 ? kEveryPictureFilter : kJpegFilter)},
       {"default_extension", std::string(".jpg")},
       {"create_prompt", std::int64_t{create_prompt}},
       {"file_must_exist", std::int64_t{1}},
@@ -109,6 +119,9 @@ WindowDescription builtin_window_description() {
       {"", "key Ctrl+S", "handle_save_key"},
       {"", "key Ctrl+C", "handle_copy_key"},
       {"", "key Ctrl+V", "handle_paste_key"},
+      {"", "key Ctrl+Z", "handle_undo_key"},
+      {"", "key Ctrl+Y", "handle_redo_key"},
+      {"", "key Ctrl+Shift+Z", "handle_redo_key"},
   };
   return w;
 }

@@ -1,10 +1,19 @@
 #include "app/commands.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdint>
+#include <limits>
+
+#include "app/background_history.h"
 #include "app/controls/main_window.h"
+#include "app/intake_messages.h"
 #include "app/controls/push_button.h"
 #include "app/pictures/builtin_pictures.h"
 #include "display/cartoon_box.h"
-#include "display/decode/picture_decoders.h"
+#include "display/intake/picture_intake.h"
 #include "display/pic_box.h"
 #include "services/bmp_encoder.h"
 #include "services/common_dlg.h"
@@ -36,12 +45,57 @@ void handle_window_created(const CommandTargets& t) {
   t.display_area.set_object_picture(id, builtin::overlay_picture().to_buffer(), -1);
 }
 
+namespace {
+
+// Shows new background bytes, keeping the old ones for undo.
+void show_background(const CommandTargets& t, ByteBuffer bytes) {
+  t.services.history.record_change(t.display_area.pic());
+  t.display_area.set_pic(std::move(bytes));
+}
+
+// Why a file gave no bytes: an empty file is no picture at all; a file too
+// large for a byte buffer is too large; anything else could not be read
+// (missing, locked by another program, no permission, a folder).
+IntakeFailure why_file_gave_nothing(const std::string& utf8_path) {
+  const QFileInfo info(QString::fromStdString(utf8_path));
+  if (!info.isFile()) return IntakeFailure::Unreadable;
+  if (info.size() > std::numeric_limits<std::int32_t>::max()) return IntakeFailure::TooLarge;
+  if (info.size() == 0) return IntakeFailure::NoData;
+  return IntakeFailure::Unreadable;
+}
+
+// A picture file from the upload dialog, a paste or a drop becomes the
+// background; one that cannot leaves the background as it was and says
+// which file and why.
+void take_picture_file(const CommandTargets& t, const std::string& utf8_path) {
+  ByteBuffer bytes = read_whole_file(utf8_path);
+  IntakeResult result = bytes.empty() ? IntakeResult(why_file_gave_nothing(utf8_path))
+                                      : intake_picture(std::move(bytes));
+  if (!result) {
+    const std::string shown_name =
+        QDir::toNativeSeparators(QString::fromStdString(utf8_path)).toStdString();
+    t.services.messages.warn(&t.window, intake_message_title(),
+                             file_intake_failure_text(shown_name, result.failure()));
+    return;
+  }
+  show_background(t, std::move(result).take_bytes());
+}
+
+}  // namespace
+
 void handle_upload_click(const CommandTargets& t) {
   if (!t.open_dialog.open(&t.window)) return;
-  // A file that cannot be read gives an empty buffer, which leaves the
-  // area with its fill colour under the overlay; so does one that does not
-  // decode.
-  t.display_area.set_pic(read_whole_file(t.open_dialog.file_name()));
+  take_picture_file(t, t.open_dialog.file_name());
+}
+
+void handle_undo_key(const CommandTargets& t) {
+  if (std::optional<ByteBuffer> back = t.services.history.undo(t.display_area.pic()))
+    t.display_area.set_pic(std::move(*back));
+}
+
+void handle_redo_key(const CommandTargets& t) {
+  if (std::optional<ByteBuffer> forward = t.services.history.redo(t.display_area.pic()))
+    t.display_area.set_pic(std::move(*forward));
 }
 
 void handle_panel_toggle_click(const CommandTargets& t) {
@@ -94,31 +148,43 @@ void handle_copy_key(const CommandTargets& t) {
   if (!picture.empty()) t.services.clipboard.put_picture(picture);
 }
 
-std::optional<ByteBuffer> background_bytes_for(const IncomingPicture& incoming) {
-  if (!incoming.local_files.empty()) return read_whole_file(incoming.local_files.front());
-  if (incoming.image.empty()) return std::nullopt;
-  PixelRaster over_white = incoming.image;
-  composite_over_white(over_white);
-  return encode_bmp24(over_white);
-}
-
 namespace {
 
-// A paste or a drop, as an upload: bytes that do not decode leave the fill
-// colour; an offer with neither files nor picture data changes nothing.
-void take_as_background(const CommandTargets& t, const IncomingPicture& incoming) {
-  if (std::optional<ByteBuffer> bytes = background_bytes_for(incoming))
-    t.display_area.set_pic(std::move(*bytes));
+enum class Arrival { kPaste, kDrop };
+
+// A paste or a drop, as an upload: the first local file, else the picture
+// data laid over white. What cannot become the background leaves it as it
+// was and says why; a paste of nothing says so.
+void take_as_background(const CommandTargets& t, const IncomingPicture& incoming,
+                        Arrival arrival) {
+  if (!incoming.local_files.empty()) {
+    take_picture_file(t, incoming.local_files.front());
+    return;
+  }
+  if (incoming.image.empty()) {
+    if (arrival == Arrival::kPaste)
+      t.services.messages.warn(&t.window, intake_message_title(), nothing_to_paste_text());
+    return;
+  }
+  IntakeResult result = intake_pixels(incoming.image);
+  if (!result) {
+    t.services.messages.warn(&t.window, intake_message_title(),
+                             arrival == Arrival::kPaste
+                                 ? pasted_picture_failure_text(result.failure())
+                                 : dropped_picture_failure_text(result.failure()));
+    return;
+  }
+  show_background(t, std::move(result).take_bytes());
 }
 
 }  // namespace
 
 void handle_paste_key(const CommandTargets& t) {
-  take_as_background(t, t.services.clipboard.incoming());
+  take_as_background(t, t.services.clipboard.incoming(), Arrival::kPaste);
 }
 
 void handle_drop(const CommandTargets& t, const IncomingPicture& dropped) {
-  take_as_background(t, dropped);
+  take_as_background(t, dropped, Arrival::kDrop);
 }
 
 void handle_panel_left_press(const CommandTargets&, int, int, int) {}
@@ -147,6 +213,8 @@ HandlerBinder command_handler_binder(CommandServices services) {
         {"handle_save_key", plain(handle_save_key)},
         {"handle_copy_key", plain(handle_copy_key)},
         {"handle_paste_key", plain(handle_paste_key)},
+        {"handle_undo_key", plain(handle_undo_key)},
+        {"handle_redo_key", plain(handle_redo_key)},
         {"handle_panel_left_press",
          [t, to_int](const EventArgs& a) {
            if (a.size() == 3) handle_panel_left_press(t, to_int(a[0]), to_int(a[1]), to_int(a[2]));

@@ -10,16 +10,19 @@
 
 namespace sorvane {
 
+class BackgroundHistory;
 class CartoonBox;
 class CommonDlg;
 class MainWindow;
 class PicBox;
 class PushButton;
 
-// The services the commands use besides the window's own controls.
+// The services the commands use besides the window's own controls, and
+// the background's undo history.
 struct CommandServices {
   Clipboard& clipboard;
   UserMessages& messages;
+  BackgroundHistory& history;
 };
 
 // The controls the commands work on, found by name and kind once, when the
@@ -45,7 +48,9 @@ std::optional<CommandTargets> find_command_targets(MainWindow& window,
 
 // The window's created event: puts the overlay object on the display area.
 void handle_window_created(const CommandTargets& targets);
-// 按钮1: a picture file of the user's choice becomes the background.
+// 按钮1: a picture file of the user's choice becomes the background (PNG
+// and WebP laid over white as a 24-bit BMP); one that cannot says which
+// file and why, and the background stays as it was.
 void handle_upload_click(const CommandTargets& targets);
 // 按钮2: hides or shows the panel picture and re-captions the button.
 void handle_panel_toggle_click(const CommandTargets& targets);
@@ -57,18 +62,18 @@ void handle_upload_key(const CommandTargets& targets);
 void handle_save_key(const CommandTargets& targets);
 // Ctrl+C: puts what a save would write now on the clipboard as an image.
 void handle_copy_key(const CommandTargets& targets);
-// Ctrl+V: the clipboard's file or picture becomes the background.
+// Ctrl+V: the clipboard's file or picture becomes the background, as an
+// upload; a clipboard with neither says so and changes nothing.
 void handle_paste_key(const CommandTargets& targets);
 // A drop of local files or picture data onto the window: as Ctrl+V.
 void handle_drop(const CommandTargets& targets, const IncomingPicture& dropped);
+// Ctrl+Z: the background as it was before the last change; Ctrl+Y and
+// Ctrl+Shift+Z: forward again.
+void handle_undo_key(const CommandTargets& targets);
+void handle_redo_key(const CommandTargets& targets);
 // 图片框1 left press (x, y, keys) and 动画框1 object press (id): nothing.
 void handle_panel_left_press(const CommandTargets& targets, int x, int y, int keys);
 void handle_object_left_press(const CommandTargets& targets, int object_id);
-
-// What a pasted or dropped picture puts into the display area's `pic`: the
-// first local file's bytes, read whole; else the picture data laid over
-// white, as 24-bit BMP bytes; else nothing.
-std::optional<ByteBuffer> background_bytes_for(const IncomingPicture& incoming);
 
 // The message a failed save shows: the file's name and the reason in plain
 // words ("无法保存图片到 “…”：磁盘空间不足。"). kNone stands for a capture

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "app/background_history.h"
 #include "app/builtin_window_description.h"
 #include "app/commands.h"
 #include "app/platform.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
 
   sorvane::SystemClipboard clipboard;
   sorvane::ModalMessageBox messages;
+  sorvane::BackgroundHistory history;
   return sorvane::run_program(sorvane::builtin_window_description(),
                               sorvane::builtin_control_factory(),
-                              sorvane::command_handler_binder({clipboard, messages}));
+                              sorvane::command_handler_binder({clipboard, messages, history}));
 }

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QRegion>
 #include <QTimer>
@@ -14,32 +12,16 @@
 #include "common/byte_buffer.h"
 #include "common/colour.h"
 #include "common/raster.h"
-#include "display/compose/background_raster.h"
-#include "display/compose/composition.h"
-#include "display/compose/picture_store.h"
+#include "display/model/display_model.h"
 
 namespace sorvane {
 
-// One picture object of a display area.
-struct CartoonObject {
-  int id = 0;
-  double x = 0;
-  double y = 0;
-  bool visible = true;
-  std::string name;
-  std::shared_ptr<const StoredPicture> picture;
-  std::shared_ptr<const StoredPicture> rendered;  // what is drawn and hit
-  int frame_index = 0;
-  std::int64_t alpha = 0;  // extra transparency in percent
-  int layer = 0;
-  bool play_gif = false;
-  int gif_delay = 0;
-  int gif_auto_destroy = 0;
-};
-
-// The layered display area: a background raster built from picture file
-// bytes, with picture objects composed over it pixel by pixel. Every pixel
-// it puts on the screen is its own composition; it never erases first.
+// Kind `CartoonBox`, the layered display area on the screen. Its state and
+// logic are a DisplayModel (display/model/display_model.h); the widget
+// paints what the model composes, blitted as it is (it never erases first),
+// and passes left presses on to the model's hit test. The settings and
+// operations below forward to the model, after telling it the client
+// size, the button-face colour and the screen's depth.
 class CartoonBox : public QFrame {
  public:
   explicit CartoonBox(QWidget* parent = nullptr);
@@ -47,27 +29,28 @@ class CartoonBox : public QFrame {
 
   int border() const { return border_; }
   void set_border(int style);
-  ColourValue back_color() const { return back_color_; }
-  void set_back_color(ColourValue colour);
+  ColourValue back_color() const { return model_.back_color(); }
+  void set_back_color(ColourValue colour) { model().set_back_color(colour); }
   // The background picture's file bytes, kept unchanged.
-  const ByteBuffer& pic() const { return pic_; }
-  void set_pic(ByteBuffer bytes);
-  int pic_draw_mode() const { return pic_draw_mode_; }
-  void set_pic_draw_mode(int mode);
+  const ByteBuffer& pic() const { return model_.pic(); }
+  void set_pic(ByteBuffer bytes) { model().set_pic(std::move(bytes)); }
+  int pic_draw_mode() const { return model_.pic_draw_mode(); }
+  void set_pic_draw_mode(int mode) { model().set_pic_draw_mode(mode); }
 
-  // Adds an object without a picture at (x, y); ids count 1, 2, 3, ... and
-  // are never reused. It goes after every object of its layer or below.
-  int create_object(int x, int y, bool visible = true, std::string name = {});
-  // Gives the object a picture decoded from `bytes`: `transparent` is a
-  // colour value, -1 for none, or -2 for each frame's top-left pixel.
-  // Unknown ids are ignored; bytes that do not decode leave no picture.
-  void set_object_picture(int id, const ByteBuffer& bytes, std::int64_t transparent = -1);
-  const CartoonObject* object(int id) const;
-  const std::vector<CartoonObject>& objects() const { return objects_; }
+  // See DisplayModel::create_object and set_object_picture.
+  int create_object(int x, int y, bool visible = true, std::string name = {}) {
+    return model().create_object(x, y, visible, std::move(name));
+  }
+  ObjectPictureResult set_object_picture(int id, const ByteBuffer& bytes,
+                                         std::int64_t transparent = -1) {
+    return model().set_object_picture(id, bytes, transparent);
+  }
+  const CartoonObject* object(int id) const { return model_.object(id); }
+  const std::vector<CartoonObject>& objects() const { return model_.objects(); }
 
   // The topmost object whose picture is not transparent at client point p,
   // or -1.
-  int hit_test(int x, int y) const;
+  int hit_test(int x, int y) const { return model_.hit_test(x, y); }
   // Called with the hit object's id, or 0, on every left-button press.
   void set_object_press_handler(std::function<void(int)> handler) {
     on_object_press_ = std::move(handler);
@@ -76,10 +59,13 @@ class CartoonBox : public QFrame {
   // The fill colour as a pixel: BackColor, or the button-face colour.
   Pixel fill_pixel() const;
   // The background raster for the current client size (rebuilt if stale).
-  const PixelRaster& background_raster();
+  const PixelRaster& background_raster() { return model().background_raster(); }
   // The client rectangle composed exactly as it is painted (T = 0).
   PixelRaster compose(const QRect& client_rect);
-  const PictureStore& picture_store() const { return store_; }
+  const PictureStore& picture_store() const { return model_.picture_store(); }
+  // The model, first told the client size, the button-face colour and the
+  // screen's depth as they are now.
+  DisplayModel& model();
   // Whether the tick runs now; it rests while there is nothing to do.
   bool ticking() const { return tick_timer_.isActive(); }
 
@@ -90,11 +76,8 @@ class CartoonBox : public QFrame {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void rebuild_background();
-  void invalidate(const QRect& client_rect);
-  void invalidate_object(const CartoonObject& o);
-  QRect object_rect(const CartoonObject& o) const;
-  std::vector<ComposedObject> composed_objects() const;
+  // A part of the client area the model reports stale: repainted soon.
+  void invalidate(const AreaRect& client_rect);
   // The 5 ms tick runs only while it has work: a pending invalid region
   // of a shown area, or an object that plays its frames. It stops when the
   // work is done and starts again when new work appears.
@@ -103,15 +86,7 @@ class CartoonBox : public QFrame {
   void tick();
 
   int border_ = 0;
-  ColourValue back_color_ = kNoColour;
-  ByteBuffer pic_;
-  int pic_draw_mode_ = 0;
-
-  PixelRaster background_;
-  bool background_stale_ = true;
-  PictureStore store_;
-  std::vector<CartoonObject> objects_;
-  int next_id_ = 1;
+  DisplayModel model_;
   int pressed_object_ = 0;
 
   std::vector<Pixel> paint_buffer_;

@@ -11,31 +11,11 @@
 
 #include "display/frame_style.h"
 #include "display/decode/picture_decoders.h"
+#include "services/qt_raster.h"
 
 namespace sorvane {
 
 namespace {
-
-QImage image_with_transparency(const PixelRaster& raster) {
-  QImage image(raster.width, raster.height, QImage::Format_ARGB32);
-  for (int y = 0; y < raster.height; ++y) {
-    const Pixel* src = raster.row(y);
-    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < raster.width; ++x)
-      dst[x] = (src[x] & 0xFFFFFFu) | (static_cast<QRgb>(255 - pixel_transparency(src[x])) << 24);
-  }
-  return image;
-}
-
-QImage opaque_image(const PixelRaster& raster) {
-  QImage image(raster.width, raster.height, QImage::Format_RGB32);
-  for (int y = 0; y < raster.height; ++y) {
-    const Pixel* src = raster.row(y);
-    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < raster.width; ++x) dst[x] = src[x] | 0xFF000000u;
-  }
-  return image;
-}
 
 // The raster as the control keeps a JPEG or BMP: 3-byte blue, green, red
 // pixels, rows bottom-up and unpadded (width * height * 3 bytes); empty when
@@ -225,7 +205,7 @@ QImage PicBox::frame_image() const {
     }
     case PictureFormat::Pcx8:
     case PictureFormat::Pcx1:
-      return opaque_image(picture_.raster);
+      return image_from_raster(picture_.raster);
     case PictureFormat::None:
       break;
   }

@@ -58,8 +58,11 @@ fi
 echo "== tests: windows (under wine)"
 # wine needs an X server even for programs that show no window; the
 # end-to-end tests start their own.
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  ctest --test-dir build/windows --output-on-failure -j 2 2>&1 | tee build/windows/ctest.log
+# One wine server serves the whole run of unit tests.
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
+  build/windows/wine-run --serve
+  ctest --test-dir build/windows --output-on-failure -j 2
+  build/windows/wine-run --stop' 2>&1 | tee build/windows/ctest.log
 count build/windows/ctest.log
 
 echo "== the Windows zip and installer"

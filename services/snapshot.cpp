@@ -16,6 +16,7 @@
 
 #include "common/raster.h"
 #include "services/bmp_encoder.h"
+#include "services/qt_raster.h"
 
 namespace sorvane {
 
@@ -90,8 +91,7 @@ bool capture_widget(QWidget* control, PixelRaster& raster) {
   raster.width = rect.width();
   raster.height = rect.height();
   {
-    QImage image(reinterpret_cast<uchar*>(raster.pixels.data()), raster.width, raster.height,
-                 static_cast<qsizetype>(raster.width) * 4, QImage::Format_RGB32);
+    QImage image = rgb32_view(raster.pixels.data(), raster.width, raster.height);
     if (image.isNull()) return false;
     // Logical pixels: the capture has the control's size whatever the
     // screen's scale.
@@ -105,11 +105,12 @@ bool capture_widget(QWidget* control, PixelRaster& raster) {
   return true;
 }
 
-QImage capture_screen() {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return QImage();
+// The whole primary screen, opaque; empty without a screen.
+PixelRaster capture_screen() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return {};
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return QImage();
-  return screen->grabWindow(0).toImage();
+  if (screen == nullptr) return {};
+  return opaque_raster_from_image(screen->grabWindow(0).toImage());
 }
 
 }  // namespace
@@ -137,53 +138,25 @@ PixelRaster capture_control(std::uintptr_t source_window) {
 }
 
 ByteBuffer snapshot_window(std::uintptr_t source_window, int width, int height) {
-  PixelRaster raster;
-  QImage image;
-  if (source_window == 0) {
-    image = capture_screen();
-    if (image.isNull()) return {};
-  } else {
-    QWidget* control = registry().widget_for(source_window);
-    if (control == nullptr || !capture_widget(control, raster)) return {};
-  }
-  const int captured_w = image.isNull() ? raster.width : image.width();
-  const int captured_h = image.isNull() ? raster.height : image.height();
-
-  const int out_w = snapshot_dimension(captured_w, width);
-  const int out_h = snapshot_dimension(captured_h, height);
-  if (out_w <= 0 || out_h <= 0 || !fits(out_w, out_h)) return {};
-  if (image.isNull() && out_w == captured_w && out_h == captured_h) return encode_bmp24(raster);
-
-  if (image.isNull()) {
-    // Wraps the raster without copying; the wrapper dies before the raster.
-    image = QImage(reinterpret_cast<const uchar*>(raster.pixels.data()), raster.width,
-                   raster.height, static_cast<qsizetype>(raster.width) * 4, QImage::Format_RGB32);
-  }
-  if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
-  if (image.isNull()) return {};
-  if (out_w != image.width() || out_h != image.height()) {
-    image = image.scaled(out_w, out_h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (image.isNull()) return {};
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull() || image.width() != out_w || image.height() != out_h) return {};
-  }
-
-  PixelRaster out;
   try {
-    out.pixels.resize(static_cast<std::size_t>(out_w) * static_cast<std::size_t>(out_h));
+    // A control's picture comes from capture_control, as the clipboard's
+    // does, so that a save and a copy cannot differ.
+    const PixelRaster captured =
+        source_window == 0 ? capture_screen() : capture_control(source_window);
+    if (captured.empty()) return {};
+    const int out_w = snapshot_dimension(captured.width, width);
+    const int out_h = snapshot_dimension(captured.height, height);
+    if (out_w <= 0 || out_h <= 0 || !fits(out_w, out_h)) return {};
+    if (out_w == captured.width && out_h == captured.height) return encode_bmp24(captured);
+
+    const QImage scaled = rgb32_view(captured.pixels.data(), captured.width, captured.height)
+                              .scaled(out_w, out_h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.width() != out_w || scaled.height() != out_h) return {};
+    const PixelRaster out = opaque_raster_from_image(scaled);
+    return out.empty() ? ByteBuffer{} : encode_bmp24(out);
   } catch (const std::bad_alloc&) {
     return {};
   }
-  out.width = out_w;
-  out.height = out_h;
-  for (int y = 0; y < out_h; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    Pixel* o = out.row(y);
-    // 0xffRRGGBB becomes an opaque pixel 0x00RRGGBB.
-    for (int x = 0; x < out_w; ++x) o[x] = in[x] & 0x00FFFFFFu;
-  }
-  image = QImage();  // drop any wrapper of `raster` before it goes
-  return encode_bmp24(out);
 }
 
 }  // namespace sorvane

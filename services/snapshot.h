@@ -40,10 +40,10 @@ int snapshot_dimension(int captured, int requested);
 // too large for a byte buffer, yields an empty buffer.
 ByteBuffer snapshot_window(std::uintptr_t source_window = 0, int width = 0, int height = 0);
 
-// The same capture of a control as snapshot_window makes for its handle, at
-// 1 : 1, as opaque pixels instead of BMP bytes: what a save would write at
-// this moment. Empty for handle 0, a handle whose widget is gone or was never
-// given, or a failed capture.
+// The one capture of a control, as opaque pixels at 1 : 1: snapshot_window
+// makes its BMP of a control from it, and the clipboard's copy is it, so a
+// save and a copy hold the same picture. Empty for handle 0, a handle whose
+// widget is gone or was never given, or a failed capture.
 PixelRaster capture_control(std::uintptr_t source_window);
 
 }  // namespace sorvane

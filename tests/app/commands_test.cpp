@@ -42,7 +42,7 @@ class Commands : public ::testing::Test {
     window = load_main_window(builtin_window_description(), builtin_control_factory(),
                               services.binder());
     ASSERT_NE(window, nullptr);
-    targets.emplace(*find_command_targets(*window, {services.clipboard, services.messages}));
+    targets.emplace(*find_command_targets(*window, services.all()));
   }
 
   CartoonBox& area() { return targets->display_area; }
@@ -112,9 +112,9 @@ TEST_F(Commands, CopyFromEveryFocusablePlacePutsTheSaveCaptureOnTheClipboard) {
   FakeServices unused;
   window.reset();
   window = load_main_window(builtin_window_description(), builtin_control_factory(),
-                            command_handler_binder({system, unused.messages}));
+                            command_handler_binder({system, unused.messages, unused.history}));
   ASSERT_NE(window, nullptr);
-  targets.emplace(*find_command_targets(*window, {system, unused.messages}));
+  targets.emplace(*find_command_targets(*window, {system, unused.messages, unused.history}));
   QApplication::setActiveWindow(window.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
@@ -133,12 +133,15 @@ TEST_F(Commands, CopyFromEveryFocusablePlacePutsTheSaveCaptureOnTheClipboard) {
   EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
 }
 
-// A paste or a drop: files first, then picture data, else nothing.
+// A paste or a drop: files first, then picture data, else nothing. What
+// cannot become the background leaves it as it was and says why.
+enum class Told { kNothing, kFileNotAPicture, kNothingToPaste };
 struct IncomingRow {
   const char* name;
   std::vector<std::string> files;  // relative to a scratch folder
   int image_width;                 // 0: no picture data
   bool changes_background;
+  Told told;                       // what a paste says (a drop of text is refused instead)
 };
 
 class Incoming : public Commands, public ::testing::WithParamInterface<IncomingRow> {
@@ -169,6 +172,33 @@ class Incoming : public Commands, public ::testing::WithParamInterface<IncomingR
     }
     return in;
   }
+  // What the row's paste or drop must have told, if anything.
+  void expect_told(const IncomingRow& row, bool drop) const {
+    std::vector<std::string> texts;
+    for (const RecordedMessages::Message& m : services.messages.shown) {
+      EXPECT_EQ(m.title, "上传图片");
+      texts.push_back(m.text);
+    }
+    switch (row.told) {
+      case Told::kNothing:
+        EXPECT_TRUE(texts.empty());
+        break;
+      case Told::kFileNotAPicture: {
+        const std::string name = QDir::toNativeSeparators(QString::fromStdString(
+                                                              path(row.files.front())))
+                                     .toStdString();
+        EXPECT_EQ(texts, std::vector<std::string>{"无法打开图片 “" + name + "”：文件不是支持的图片格式。"});
+        break;
+      }
+      case Told::kNothingToPaste:
+        if (drop) {
+          EXPECT_TRUE(texts.empty());  // the drop was refused at the pointer
+        } else {
+          EXPECT_EQ(texts, std::vector<std::string>{"剪贴板中没有图片或图片文件。"});
+        }
+        break;
+    }
+  }
   QTemporaryDir dir;
 };
 
@@ -179,8 +209,6 @@ void expect_background(const IncomingRow& row, const PixelRaster& shown, Pixel f
     EXPECT_EQ(shown.at(0, 0), make_pixel(255, 0, 0));
     EXPECT_EQ(shown.at(1, 0), make_pixel(255, 0, 0));
     EXPECT_EQ(shown.at(2, 0), fill);
-  } else if (first == "notes.txt") {
-    EXPECT_EQ(shown.at(0, 0), fill);  // as an upload of a text file
   } else if (row.image_width > 0) {
     EXPECT_EQ(shown.at(0, 0), make_pixel(0, 0, 255));
     // 255 + (0 - 255) * 127 / 255, rounded: over white.
@@ -198,6 +226,7 @@ TEST_P(Incoming, CtrlVTakesTheClipboardsFileOrPicture) {
   handle_paste_key(*targets);
   EXPECT_EQ(area().pic() != before, row.changes_background);
   if (row.changes_background) expect_background(row, area().compose(QRect(0, 0, 460, 878)), fill());
+  expect_told(row, false);
 }
 
 TEST_P(Incoming, ADropDoesWhatCtrlVDoes) {
@@ -221,21 +250,66 @@ TEST_P(Incoming, ADropDoesWhatCtrlVDoes) {
   const QPoint at(100, 100);
   QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &enter);
-  EXPECT_EQ(enter.isAccepted(), row.changes_background) << "the pointer shows whether it is taken";
+  EXPECT_EQ(enter.isAccepted(), !row.files.empty() || row.image_width > 0)
+      << "the pointer shows whether it is taken";
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &drop);
   EXPECT_EQ(area().pic() != before, row.changes_background);
   if (row.changes_background) expect_background(row, area().compose(QRect(0, 0, 460, 878)), fill());
+  expect_told(row, true);
+}
+
+// Ctrl+Z walks back through the changes of background, Ctrl+Y and
+// Ctrl+Shift+Z forward again; a failed paste is no step.
+TEST_F(Incoming, UndoAndRedoKeysWalkTheBackgrounds) {
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const ByteBuffer builtin = area().pic();
+  services.clipboard.held = incoming_for(IncomingRow{"", {"red.bmp"}, 0, true, Told::kNothing});
+  press(Qt::Key_V, Qt::ControlModifier);
+  const ByteBuffer red = area().pic();
+  services.clipboard.held = incoming_for(IncomingRow{"", {}, 3, true, Told::kNothing});
+  press(Qt::Key_V, Qt::ControlModifier);
+  const ByteBuffer data = area().pic();
+  services.clipboard.held = incoming_for(IncomingRow{"", {"notes.txt"}, 0, false, Told::kNothing});
+  press(Qt::Key_V, Qt::ControlModifier);  // refused: no step
+  ASSERT_EQ(area().pic(), data);
+  ASSERT_NE(red, builtin);
+  ASSERT_NE(data, red);
+
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const ByteBuffer& shown;
+  } steps[] = {
+      {Qt::Key_Z, Qt::ControlModifier, red},
+      {Qt::Key_Z, Qt::ControlModifier, builtin},
+      {Qt::Key_Z, Qt::ControlModifier, builtin},  // nothing further back
+      {Qt::Key_Y, Qt::ControlModifier, red},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, data},
+      {Qt::Key_Y, Qt::ControlModifier, data},  // nothing further forward
+  };
+  int i = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(i++);
+    press(step.key, step.mods);
+    EXPECT_EQ(area().pic(), step.shown);
+  }
+  // What the area shows follows: the red file at the top-left again.
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(area().compose(QRect(0, 0, 460, 878)).at(0, 0), make_pixel(255, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Offers, Incoming,
-    ::testing::Values(IncomingRow{"picture_file", {"red.bmp"}, 0, true},
-                      IncomingRow{"first_of_two_files", {"red.bmp", "notes.txt"}, 0, true},
-                      IncomingRow{"file_wins_over_picture_data", {"red.bmp"}, 3, true},
-                      IncomingRow{"text_file_leaves_the_fill", {"notes.txt"}, 0, true},
-                      IncomingRow{"picture_data_over_white", {}, 3, true},
-                      IncomingRow{"text_changes_nothing", {}, 0, false}),
+    ::testing::Values(
+        IncomingRow{"picture_file", {"red.bmp"}, 0, true, Told::kNothing},
+        IncomingRow{"first_of_two_files", {"red.bmp", "notes.txt"}, 0, true, Told::kNothing},
+        IncomingRow{"file_wins_over_picture_data", {"red.bmp"}, 3, true, Told::kNothing},
+        IncomingRow{"text_file_keeps_the_background_and_says_why", {"notes.txt"}, 0, false,
+                    Told::kFileNotAPicture},
+        IncomingRow{"picture_data_over_white", {}, 3, true, Told::kNothing},
+        IncomingRow{"text_changes_nothing", {}, 0, false, Told::kNothingToPaste}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, CtrlOAndCtrlSOpenTheirDialogsAsAClickDoes) {

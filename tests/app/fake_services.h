@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/background_history.h"
 #include "app/commands.h"
 #include "services/clipboard.h"
 #include "services/user_messages.h"
@@ -33,11 +34,14 @@ class RecordedMessages final : public UserMessages {
   std::vector<Message> shown;
 };
 
-// Both fakes, and a binder that binds the commands to them.
+// Both fakes and an undo history, and a binder that binds the commands to
+// them.
 struct FakeServices {
   FakeClipboard clipboard;
   RecordedMessages messages;
-  HandlerBinder binder() { return command_handler_binder({clipboard, messages}); }
+  BackgroundHistory history;
+  CommandServices all() { return {clipboard, messages, history}; }
+  HandlerBinder binder() { return command_handler_binder(all()); }
 };
 
 }  // namespace sorvane

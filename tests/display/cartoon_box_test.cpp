@@ -1,5 +1,10 @@
-// The display area as a widget: objects, hits, fill colour and the built-in
-// composite, checked pixel for pixel against what it paints.
+// The display area as a widget: it paints exactly what its model composes,
+// tells the model its client size and the button-face colour, passes left
+// presses on to the hit test, and ticks only while a paint is pending. The
+// composition and the hit test themselves are the model's
+// (tests/display/model/).
+#include <functional>
+
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -8,8 +13,8 @@
 
 #include "app/pictures/builtin_pictures.h"
 #include "display/cartoon_box.h"
-#include "display/picture.h"
-#include "tests/display/qt_pixels.h"
+#include "services/bmp_encoder.h"
+#include "services/qt_raster.h"
 
 namespace sorvane {
 namespace {
@@ -20,72 +25,70 @@ Pixel face_colour(const QWidget& w) {
                     static_cast<std::uint8_t>(c.blue()));
 }
 
-// A 24-bit BMP of one colour.
 ByteBuffer solid_bmp(int w, int h, Pixel colour) {
-  const int stride = (w * 3 + 3) & ~3;
-  ByteBuffer b(54 + static_cast<std::size_t>(stride) * h, 0);
-  auto put32 = [&b](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(w));
-  put32(22, static_cast<std::uint32_t>(h));
-  b[26] = 1;
-  b[28] = 24;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t* q = &b[54 + static_cast<std::size_t>(y) * stride + x * 3];
-      q[0] = pixel_blue(colour);
-      q[1] = pixel_green(colour);
-      q[2] = pixel_red(colour);
-    }
-  return b;
+  return encode_bmp24(PixelRaster{w, h, std::vector<Pixel>(static_cast<std::size_t>(w) * h, colour)});
 }
 
-class BuiltInArea : public ::testing::Test {
- protected:
-  void SetUp() override {
-    area.resize(460, 878);
-    area.set_pic(builtin::background_picture().to_buffer());
-    overlay_id = area.create_object(0, 0);
-    area.set_object_picture(overlay_id, builtin::overlay_picture().to_buffer());
-  }
-  CartoonBox area;
-  int overlay_id = 0;
+// What the widget painted inside its frame.
+PixelRaster painted_client(CartoonBox& area) {
+  return opaque_raster_from_image(area.grab(area.contentsRect()).toImage());
+}
+
+struct PaintRow {
+  const char* name;
+  int width;
+  int height;
+  int border;
+  std::function<void(CartoonBox&)> set_up;
 };
 
-TEST_F(BuiltInArea, ComposesOverlayOverBackgroundOverFill) {
-  const std::optional<PixelRaster> background = load_picture(builtin::background_picture().to_buffer());
-  const Picture overlay = decode_object_picture(builtin::overlay_picture().to_buffer(), kNoColour, false);
-  ASSERT_TRUE(background);
-  ASSERT_EQ(background->width, 460);
-  ASSERT_EQ(background->height, 679);
-  ASSERT_EQ(overlay.height, 879);
-  const PixelRaster composed = area.compose(QRect(0, 0, 460, 878));
-  const Pixel fill = face_colour(area);
-  for (int y = 0; y < 878; ++y)
-    for (int x = 0; x < 460; ++x) {
-      Pixel expected;
-      if (y >= 603 && y <= 876)
-        expected = overlay.frames[0].pixels[static_cast<std::size_t>(y) * 460 + x] & 0xFFFFFFu;
-      else if (y <= 678)
-        expected = background->at(x, y);
-      else
-        expected = fill;
-      ASSERT_EQ(composed.at(x, y), expected) << x << "," << y;
-    }
+class Paints : public ::testing::TestWithParam<PaintRow> {};
+
+TEST_P(Paints, ExactlyWhatTheModelComposes) {
+  const PaintRow& row = GetParam();
+  CartoonBox area;
+  area.resize(row.width, row.height);
+  area.set_border(row.border);
+  row.set_up(area);
+  const PixelRaster composed = area.model().compose_area();
+  ASSERT_EQ(composed.width, area.contentsRect().width());
+  ASSERT_EQ(composed.height, area.contentsRect().height());
+  const PixelRaster painted = painted_client(area);
+  ASSERT_EQ(painted.width, composed.width);
+  ASSERT_EQ(painted.height, composed.height);
+  EXPECT_EQ(painted.pixels, composed.pixels);
 }
 
-TEST_F(BuiltInArea, PaintsExactlyWhatItComposes) {
-  const PixelRaster painted = raster_of(area.grab().toImage());
-  EXPECT_EQ(painted.pixels, area.compose(QRect(0, 0, 460, 878)).pixels);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Areas, Paints,
+    ::testing::Values(
+        PaintRow{"built_in_card", 460, 878, 0,
+                 [](CartoonBox& a) {
+                   a.set_pic(builtin::background_picture().to_buffer());
+                   a.set_object_picture(a.create_object(0, 0),
+                                        builtin::overlay_picture().to_buffer());
+                 }},
+        PaintRow{"button_face_inside_a_sunken_frame", 40, 30, 1, [](CartoonBox&) {}},
+        PaintRow{"stretched_inside_a_line", 41, 29, 5,
+                 [](CartoonBox& a) {
+                   a.set_pic(builtin::panel_picture().to_buffer());
+                   a.set_pic_draw_mode(1);
+                   a.set_object_picture(a.create_object(3, 4), solid_bmp(5, 6, make_pixel(9, 8, 7)),
+                                        -1);
+                 }},
+        PaintRow{"object_past_the_edge_inside_a_raised_frame", 30, 20, 2,
+                 [](CartoonBox& a) {
+                   a.set_back_color(0x00112233);
+                   a.set_object_picture(a.create_object(20, 10), solid_bmp(30, 30, make_pixel(200, 0, 0)));
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BuiltInArea, LeftPressReportsTheObjectHitOrZeroAndTakesTheFocus) {
+TEST(CartoonBoxTest, LeftPressReportsTheObjectHitOrZeroAndTakesTheFocus) {
+  CartoonBox area;
+  area.resize(460, 878);
+  area.set_pic(builtin::background_picture().to_buffer());
+  const int overlay_id = area.create_object(0, 0);
+  area.set_object_picture(overlay_id, builtin::overlay_picture().to_buffer());
   std::vector<int> reported;
   area.set_object_press_handler([&reported](int id) { reported.push_back(id); });
   area.setFocusPolicy(Qt::StrongFocus);
@@ -99,6 +102,25 @@ TEST_F(BuiltInArea, LeftPressReportsTheObjectHitOrZeroAndTakesTheFocus) {
   QTest::mouseClick(&area, Qt::RightButton, {}, QPoint(100, 700));
   EXPECT_EQ(reported, (std::vector<int>{overlay_id, 0}));
   EXPECT_EQ(area.hit_test(100, 877), -1);  // the overlay's last rows are transparent
+}
+
+// Presses are in client coordinates: inside a frame, the frame's width is
+// taken off before the hit test.
+TEST(CartoonBoxTest, PressesInsideAFrameHitInClientCoordinates) {
+  CartoonBox area;
+  area.resize(20, 20);
+  area.set_border(5);  // a one-pixel line
+  ASSERT_EQ(area.contentsRect().topLeft(), QPoint(1, 1));
+  const int id = area.create_object(0, 0);
+  area.set_object_picture(id, solid_bmp(1, 1, make_pixel(1, 1, 1)));
+  std::vector<int> reported;
+  area.set_object_press_handler([&reported](int hit) { reported.push_back(hit); });
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  QTest::mouseClick(&area, Qt::LeftButton, {}, QPoint(1, 1));
+  QTest::mouseClick(&area, Qt::LeftButton, {}, QPoint(0, 0));  // the frame
+  QTest::mouseClick(&area, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(reported, (std::vector<int>{id, 0, 0}));
 }
 
 // The 5 ms tick only hastens pending paints, so it runs while a paint is
@@ -123,72 +145,32 @@ TEST(CartoonBoxTest, TickRestsUnlessAPaintIsPending) {
   area.set_back_color(0x00FF00);
   EXPECT_TRUE(area.ticking());
   EXPECT_TRUE(QTest::qWaitFor([&area] { return !area.ticking(); }, 5000));
-  const PixelRaster shown = raster_of(window.grab().toImage());
+  const PixelRaster shown = opaque_raster_from_image(window.grab().toImage());
   EXPECT_EQ(shown.at(5, 5) & 0xFFFFFFu, colour_to_pixel(0x00FF00) & 0xFFFFFFu);
 }
 
-TEST(CartoonBoxTest, ObjectsCountFromOneAndLaterOnesDrawAbove) {
-  CartoonBox area;
-  area.resize(4, 4);
-  const int a = area.create_object(0, 0);
-  const int b = area.create_object(1, 1);
-  EXPECT_EQ(a, 1);
-  EXPECT_EQ(b, 2);
-  area.set_object_picture(a, solid_bmp(3, 3, make_pixel(255, 0, 0)));
-  area.set_object_picture(b, solid_bmp(3, 3, make_pixel(0, 0, 255)));
-  const PixelRaster r = area.compose(QRect(0, 0, 4, 4));
-  EXPECT_EQ(r.at(0, 0), make_pixel(255, 0, 0));
-  EXPECT_EQ(r.at(1, 1), make_pixel(0, 0, 255));
-  EXPECT_EQ(r.at(3, 0), face_colour(area));
-  EXPECT_EQ(area.hit_test(2, 2), b);
-  EXPECT_EQ(area.hit_test(0, 0), a);
-  EXPECT_EQ(area.hit_test(3, 0), -1);
-  // Identical pictures are stored once.
-  area.set_object_picture(b, solid_bmp(3, 3, make_pixel(255, 0, 0)));
-  EXPECT_EQ(area.picture_store().size(), 1u);
-  // An unknown id changes nothing; bytes that do not decode leave no picture.
-  area.set_object_picture(99, solid_bmp(3, 3, 0));
-  area.set_object_picture(a, ByteBuffer{'B', 'M', 0, 0, 0, 0});
-  EXPECT_EQ(area.object(a)->picture, nullptr);
-  EXPECT_EQ(area.hit_test(0, 0), -1);
-}
-
-TEST(CartoonBoxTest, TransparentColourArgument) {
-  CartoonBox area;
-  area.resize(3, 3);
-  const Pixel under = make_pixel(1, 2, 3);
-  area.set_back_color(pixel_to_colour(under));
-  const int id = area.create_object(0, 0);
-  const ByteBuffer white = solid_bmp(3, 3, make_pixel(255, 255, 255));
-  // -2: each frame's top-left pixel is its transparent colour.
-  area.set_object_picture(id, white, -2);
-  EXPECT_EQ(area.compose(QRect(0, 0, 3, 3)).at(1, 1), under);
-  EXPECT_EQ(area.hit_test(1, 1), -1);
-  // An explicit colour value (0x00BBGGRR).
-  area.set_object_picture(id, white, 0xFFFFFF);
-  EXPECT_EQ(area.compose(QRect(0, 0, 3, 3)).at(1, 1), under);
-  // -1: none, so white is drawn.
-  area.set_object_picture(id, white, -1);
-  EXPECT_EQ(area.compose(QRect(0, 0, 3, 3)).at(1, 1), make_pixel(255, 255, 255));
-}
-
-TEST(CartoonBoxTest, PropertiesClampAndRebuild) {
+// What only the widget knows reaches the model: the client size (also after
+// a frame takes its room, with no resize) and the button-face colour.
+TEST(CartoonBoxTest, TellsTheModelItsClientSizeAndTheButtonFace) {
   CartoonBox area;
   area.resize(5, 5);
-  area.set_pic_draw_mode(9);
-  EXPECT_EQ(area.pic_draw_mode(), 3);
-  area.set_pic_draw_mode(-4);
-  EXPECT_EQ(area.pic_draw_mode(), 0);
   area.set_border(17);
   EXPECT_EQ(area.border(), 5);
+  EXPECT_EQ(area.model().width(), 3);
+  EXPECT_EQ(area.model().height(), 3);
   area.set_border(0);
-  const ByteBuffer png(builtin::overlay_picture().data,
-                       builtin::overlay_picture().data + builtin::overlay_picture().size);
-  area.set_pic(png);
-  EXPECT_EQ(area.pic(), png);  // kept unchanged, though it shows nothing
+  EXPECT_EQ(area.model().width(), 5);
+  EXPECT_EQ(area.fill_pixel(), face_colour(area));
   EXPECT_EQ(area.background_raster().pixels, std::vector<Pixel>(25, face_colour(area)));
   area.set_back_color(0x00332211);
+  EXPECT_EQ(area.fill_pixel(), make_pixel(0x11, 0x22, 0x33));
   EXPECT_EQ(area.background_raster().at(4, 4), make_pixel(0x11, 0x22, 0x33));
+
+  QPalette palette = area.palette();
+  palette.setColor(QPalette::Button, QColor(10, 20, 30));
+  area.setPalette(palette);
+  area.set_back_color(kNoColour);
+  EXPECT_EQ(area.background_raster().at(0, 0), make_pixel(10, 20, 30));
 }
 
 }  // namespace

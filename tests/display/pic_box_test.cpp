@@ -9,8 +9,8 @@
 #include "display/cartoon_box.h"
 #include "display/pic_box.h"
 #include "display/picture.h"
+#include "services/qt_raster.h"
 #include "tests/display/decode/decode_test_support.h"
-#include "tests/display/qt_pixels.h"
 
 namespace sorvane {
 namespace {
@@ -31,7 +31,7 @@ TEST(PicBoxTest, CoversItsRectangleAndUncoversTheAreaWhenHidden) {
   ASSERT_TRUE(panel_pixels);
   const PixelRaster own = area.compose(QRect(0, 0, 460, 878));
 
-  const PixelRaster shown = raster_of(window.grab(QRect(1, 0, 460, 878)).toImage());
+  const PixelRaster shown = opaque_raster_from_image(window.grab(QRect(1, 0, 460, 878)).toImage());
   for (int y = 0; y < 878; ++y)
     for (int x = 0; x < 460; ++x) {
       const bool under_panel = x >= 35 && x <= 406 && y >= 169 && y <= 603;
@@ -40,7 +40,7 @@ TEST(PicBoxTest, CoversItsRectangleAndUncoversTheAreaWhenHidden) {
     }
 
   panel.hide();
-  const PixelRaster uncovered = raster_of(window.grab(QRect(1, 0, 460, 878)).toImage());
+  const PixelRaster uncovered = opaque_raster_from_image(window.grab(QRect(1, 0, 460, 878)).toImage());
   EXPECT_EQ(uncovered.pixels, own.pixels);
 }
 

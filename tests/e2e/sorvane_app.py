@@ -4,6 +4,7 @@ are on the screen, how to press them, and how to answer its dialogs."""
 import functools
 import os
 import subprocess
+import threading
 
 from xvfb_session import program_path, under_wine, wait_process_ends, wait_until
 
@@ -145,6 +146,35 @@ class RunningSorvane:
             self.session.xdotool("key", "ctrl+v")
         self.session.xdotool("key", "Return")
         return dialog
+
+    def drop_from_other_program(self, kind, value, test):
+        """Drags from another program's window onto the display area and
+        drops there; returns what the other program saw ("copied" or
+        "ignored") and the program, which keeps serving the dragged data
+        until it is ended (`test` ends it at its cleanup)."""
+        argument = value if kind == "--text" else native_path(value)
+        source = self.session.start([os.environ["SORVANE_DRAG_SOURCE"], kind, argument],
+                                    stdout=subprocess.PIPE, text=True)
+        test.addCleanup(source.kill)
+        test.addCleanup(source.stdout.close)
+        lines = []
+        reader = threading.Thread(target=lambda: lines.extend(source.stdout), daemon=True)
+        reader.start()
+        self.session.find_window("drag source", pid=source.pid)
+        self.session.click_and_hold(100, 100)
+        x, y, w, h = self.screen_rect(DISPLAY_AREA)
+        target = (x + w // 2, y + 100)
+        # The pointer crosses into the window in steps; the drop waits until
+        # the window has said that it takes this drag, when it does.
+        for i in range(1, 11):
+            self.session.move_pointer(100 + (target[0] - 100) * i // 10,
+                                      100 + (target[1] - 100) * i // 10)
+        if kind != "--text":
+            wait_until(lambda: "accepts\n" in lines, 20, "the window to accept the drag")
+        self.session.release_button()
+        ended = wait_until(lambda: [l for l in lines if l in ("copied\n", "ignored\n")], 20,
+                           "the drag to end")
+        return ended[0].strip(), source
 
     def display_pixels(self):
         """The display area's pixels as the screen shows them."""

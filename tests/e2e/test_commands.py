@@ -49,14 +49,18 @@ class CommandsTest(WithRunningSorvane):
         self.app.wait_dialogs_closed()
         self.assertScreenShows(expected_composite(decode_rgb(runs), self.fill, True))
 
-        # A file that is no picture leaves the fill colour under the overlay.
+        # A file that is no picture leaves the background as it was and
+        # says which file and why.
         text = os.path.join(self.dir, "notes.jpg")
         with open(text, "w") as f:
             f.write("not a picture\n")
         self.app.press(UPLOAD_BUTTON)
-        self.app.choose_file("open", text)
+        dialog = self.app.choose_file("open", text)
+        self.session.wait_window_gone(dialog)
+        message = self.app.message("上传图片")
+        self.app.key_to(message, "Return")
         self.app.wait_dialogs_closed()
-        self.assertScreenShows(expected_composite((0, 0, b"", None), self.fill, True))
+        self.assertScreenShows(expected_composite(decode_rgb(runs), self.fill, True))
 
     def test_toggle_hides_and_shows_the_panel_with_its_caption(self):
         def button_pixels():

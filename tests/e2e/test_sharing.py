@@ -6,11 +6,10 @@ file that cannot be written, which says so."""
 import os
 import stat
 import subprocess
-import threading
 import unittest
 
 from expected_pictures import WithRunningSorvane, expected_composite, first_difference
-from sorvane_app import DISPLAY_AREA, TOGGLE_BUTTON, decode_rgb, native_path, system_python
+from sorvane_app import TOGGLE_BUTTON, decode_rgb, system_python
 from xvfb_session import wait_process_ends, wait_until
 
 
@@ -74,37 +73,8 @@ class SharingTest(WithRunningSorvane):
                       "im.save(sys.argv[1])", path, str(width), str(height))
         return path
 
-    def drag_onto_display(self, kind, value):
-        """Drags from another program's window onto the display area and
-        drops there; returns what the other program saw ("copied" or
-        "ignored") and the program, which keeps serving the dragged data
-        until it is ended."""
-        argument = value if kind == "--text" else native_path(value)
-        source = self.session.start([os.environ["SORVANE_DRAG_SOURCE"], kind, argument],
-                                    stdout=subprocess.PIPE, text=True)
-        self.addCleanup(source.kill)
-        self.addCleanup(source.stdout.close)
-        lines = []
-        reader = threading.Thread(target=lambda: lines.extend(source.stdout), daemon=True)
-        reader.start()
-        self.session.find_window("drag source", pid=source.pid)
-        self.session.click_and_hold(100, 100)
-        x, y, w, h = self.app.screen_rect(DISPLAY_AREA)
-        target = (x + w // 2, y + 100)
-        # The pointer crosses into the window in steps; the drop waits until
-        # the window has said that it takes this drag, when it does.
-        for i in range(1, 11):
-            self.session.move_pointer(100 + (target[0] - 100) * i // 10,
-                                      100 + (target[1] - 100) * i // 10)
-        if kind != "--text":
-            wait_until(lambda: "accepts\n" in lines, 20, "the window to accept the drag")
-        self.session.release_button()
-        ended = wait_until(lambda: [l for l in lines if l in ("copied\n", "ignored\n")], 20,
-                           "the drag to end")
-        return ended[0].strip(), source
-
     def test_drops_from_another_program(self):
-        picture = self.make_picture("dropped.bmp", 90, 60)  # a PNG file would leave the fill, as an upload does
+        picture = self.make_picture("dropped.bmp", 90, 60)
         data = self.make_picture("data.png", 70, 50)
         text = os.path.join(self.dir, "notes.txt")
         with open(text, "w") as f:
@@ -112,15 +82,21 @@ class SharingTest(WithRunningSorvane):
         rows = [
             ("picture_file", "--file", picture, decode_rgb(picture)),
             ("picture_data", "--image", data, decode_rgb(data)),
-            ("text_file_leaves_the_fill", "--file", text, (0, 0, b"", None)),
+            ("text_file_keeps_the_background_and_says_why", "--file", text, "message"),
             ("plain_text_is_refused", "--text", "just words", None),
         ]
         for name, kind, value, background in rows:
             with self.subTest(name):
                 before = self.app.display_pixels()
-                outcome, source = self.drag_onto_display(kind, value)
+                outcome, source = self.app.drop_from_other_program(kind, value, self)
                 if background is None:
                     self.assertEqual(outcome, "ignored")
+                    self.assertEqual(self.app.display_pixels(), before)
+                elif background == "message":
+                    self.assertEqual(outcome, "copied")
+                    message = self.app.message("上传图片")
+                    self.app.key_to(message, "Return")
+                    self.app.wait_dialogs_closed()
                     self.assertEqual(self.app.display_pixels(), before)
                 else:
                     self.assertEqual(outcome, "copied")

@@ -265,14 +265,19 @@ class XvfbSession:
     def type_text(self, text):
         self.xdotool("type", "--delay", "20", text)
 
-    def set_clipboard_text(self, text):
+    def set_clipboard_text(self, text, target="UTF8_STRING"):
         """Makes xclip the clipboard's owner with `text`, once it serves it."""
-        data = text.encode()
-        subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i"],
+        self.set_clipboard_bytes(text.encode(), target)
+
+    def set_clipboard_bytes(self, data, target):
+        """Makes xclip the clipboard's owner with `data` as `target`, once it
+        serves it; it serves it from the background until another program
+        takes the clipboard."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-i"],
                        env=self.env, input=data, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=30, check=True)
         wait_until(lambda: subprocess.run(
-            ["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"], env=self.env,
+            ["xclip", "-selection", "clipboard", "-o", "-t", target], env=self.env,
             capture_output=True, timeout=30).stdout == data, 20, "xclip to own the clipboard")
 
     def pointer(self):

@@ -15,6 +15,7 @@
 #include "display/compose/composition.h"
 #include "display/picture.h"
 #include "display/compose/picture_store.h"
+#include "services/qt_raster.h"
 
 namespace {
 
@@ -39,18 +40,11 @@ struct Scene {
     overlay = store.store(decode_object_picture(builtin::overlay_picture().to_buffer(),
                                                 kNoColour, false));
     objects = {{overlay.get(), 0, 0, 0, 0}};
-    background_image = QImage(kW, kH, QImage::Format_RGB32);
-    std::memcpy(background_image.bits(), background.pixels.data(), background.pixels.size() * 4);
-    QImage straight(overlay->picture.width, overlay->picture.height, QImage::Format_ARGB32);
-    const auto& px = overlay->picture.frames[0].pixels;
-    for (int y = 0; y < straight.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(straight.scanLine(y));
-      for (int x = 0; x < straight.width(); ++x) {
-        const Pixel p = px[static_cast<std::size_t>(y) * straight.width() + x];
-        line[x] = (p & 0xFFFFFFu) | ((255u - pixel_transparency(p)) << 24);
-      }
-    }
-    overlay_image = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    background_image = image_from_raster(background);
+    overlay_image = image_with_transparency(PixelRaster{overlay->picture.width,
+                                                        overlay->picture.height,
+                                                        overlay->picture.frames[0].pixels})
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
 };
 
