@@ -58,10 +58,12 @@ fi
 echo "== tests: windows (under wine)"
 # wine needs an X server even for programs that show no window; the
 # end-to-end tests start their own.
-# One wine server serves the whole run of unit tests.
+# One wine server serves the whole run of unit tests. Now and then wine
+# drops a starting program's connection to its server ("wine client error:
+# recvmsg"); such a test runs again, up to three times in all.
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
   build/windows/wine-run --serve
-  ctest --test-dir build/windows --output-on-failure -j 2
+  ctest --test-dir build/windows --output-on-failure -j 2 --repeat until-pass:3
   build/windows/wine-run --stop' 2>&1 | tee build/windows/ctest.log
 count build/windows/ctest.log
 

@@ -18,6 +18,7 @@
 
 #include "common/raster.h"
 #include "services/bmp_encoder.h"
+#include "services/qt_raster.h"
 #include "services/snapshot.h"
 #include "services/whole_file.h"
 
@@ -140,15 +141,7 @@ void BM_CaptureAndEncode_QImage(benchmark::State& state) {
 BENCHMARK(BM_CaptureAndEncode_QImage)->Unit(benchmark::kMillisecond);
 
 void BM_Encode_Sorvane(benchmark::State& state) {
-  const QImage image = g_scene->capture();
-  sorvane::PixelRaster raster;
-  raster.width = image.width();
-  raster.height = image.height();
-  raster.pixels.resize(static_cast<std::size_t>(raster.width) * raster.height);
-  for (int y = 0; y < raster.height; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < raster.width; ++x) raster.row(y)[x] = in[x] & 0x00FFFFFFu;
-  }
+  const sorvane::PixelRaster raster = sorvane::opaque_raster_from_image(g_scene->capture());
   for (auto _ : state) benchmark::DoNotOptimize(sorvane::encode_bmp24(raster));
   state.SetBytesProcessed(state.iterations() * 1211694);
 }

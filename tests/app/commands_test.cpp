@@ -254,6 +254,7 @@ TEST_P(Incoming, ADropDoesWhatCtrlVDoes) {
       << "the pointer shows whether it is taken";
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &drop);
+  QCoreApplication::processEvents();  // the drop is taken in once it has ended
   EXPECT_EQ(area().pic() != before, row.changes_background);
   if (row.changes_background) expect_background(row, area().compose(QRect(0, 0, 460, 878)), fill());
   expect_told(row, true);
