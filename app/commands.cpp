@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <limits>
@@ -199,14 +198,7 @@ HandlerBinder command_handler_binder(CommandServices services) {
     const CommandTargets t = *found;
     window.set_drop_handler({[](const QMimeData& data) { return carries_picture(data); },
                              [t](const QMimeData& data) {
-                               // Taken in once the drop has ended: a message
-                               // shown inside it would hold the other
-                               // program's drag (on Windows, its
-                               // DoDragDrop) until it is closed.
-                               IncomingPicture dropped = incoming_picture_from(data);
-                               QTimer::singleShot(0, &t.window, [t, dropped]() {
-                                 handle_drop(t, dropped);
-                               });
+                               handle_drop(t, incoming_picture_from(data));
                              }});
     auto to_int = [](std::int64_t v) { return static_cast<int>(v); };
     auto plain = [t](void (*handler)(const CommandTargets&)) {

@@ -10,7 +10,7 @@ import unittest
 
 from expected_pictures import WithRunningSorvane, expected_composite, first_difference
 from sorvane_app import TOGGLE_BUTTON, decode_rgb, system_python
-from xvfb_session import under_wine, wait_process_ends, wait_until
+from xvfb_session import wait_process_ends, wait_until
 
 
 class SharingTest(WithRunningSorvane):
@@ -82,10 +82,7 @@ class SharingTest(WithRunningSorvane):
         rows = [
             ("picture_file", "--file", picture, decode_rgb(picture)),
             ("picture_data", "--image", data, decode_rgb(data)),
-            # Under wine the message about a dropped text file has not been
-            # seen by this test yet; the upload and paste tests check it there.
-            *([] if under_wine() else [
-                ("text_file_keeps_the_background_and_says_why", "--file", text, "message")]),
+            # A dropped text file's message: the unit tests' drop table.
             ("plain_text_is_refused", "--text", "just words", None),
         ]
         for name, kind, value, background in rows:
