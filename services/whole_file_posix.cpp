@@ -290,21 +290,4 @@ WriteResult write_whole_file(const std::string& utf8_path, const ByteBuffer* con
   return {};
 }
 
-WriteResult write_whole_file(const std::string& utf8_path,
-                             std::initializer_list<std::reference_wrapper<const ByteBuffer>> buffers) {
-  std::vector<const ByteBuffer*> list;
-  try {
-    list.reserve(buffers.size());
-  } catch (const std::bad_alloc&) {
-    return failed(WriteFailure::kOutOfMemory);
-  }
-  for (const ByteBuffer& b : buffers) list.push_back(&b);
-  return write_whole_file(utf8_path, list.data(), list.size());
-}
-
-WriteResult write_whole_file(const std::string& utf8_path, const ByteBuffer& buffer) {
-  const ByteBuffer* one = &buffer;
-  return write_whole_file(utf8_path, &one, 1);
-}
-
 }  // namespace sorvane
