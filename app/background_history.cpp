@@ -1,43 +1,49 @@
 #include "app/background_history.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace sorvane {
 
-void BackgroundHistory::record_change(ByteBuffer before) {
-  for (const ByteBuffer& b : redo_) bytes_ -= b.size();
+void BackgroundHistory::record_change(BackgroundState before) {
   redo_.clear();
-  bytes_ += before.size();
   undo_.push_back(std::move(before));
   keep_within_bounds();
 }
 
-std::optional<ByteBuffer> BackgroundHistory::undo(ByteBuffer now) {
+std::optional<BackgroundState> BackgroundHistory::undo(BackgroundState now) {
   if (undo_.empty()) return std::nullopt;
-  ByteBuffer back = std::move(undo_.back());
+  BackgroundState back = std::move(undo_.back());
   undo_.pop_back();
-  bytes_ += now.size();
-  bytes_ -= back.size();
   redo_.push_back(std::move(now));
   return back;
 }
 
-std::optional<ByteBuffer> BackgroundHistory::redo(ByteBuffer now) {
+std::optional<BackgroundState> BackgroundHistory::redo(BackgroundState now) {
   if (redo_.empty()) return std::nullopt;
-  ByteBuffer forward = std::move(redo_.back());
+  BackgroundState forward = std::move(redo_.back());
   redo_.pop_back();
-  bytes_ += now.size();
-  bytes_ -= forward.size();
   undo_.push_back(std::move(now));
   return forward;
 }
 
+std::size_t BackgroundHistory::bytes_kept() const {
+  std::vector<const ByteBuffer*> pictures;
+  for (const auto* steps : {&undo_, &redo_})
+    for (const BackgroundState& s : *steps)
+      if (s.bytes) pictures.push_back(s.bytes.get());
+  std::sort(pictures.begin(), pictures.end());
+  pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
+  std::size_t total = 0;
+  for (const ByteBuffer* p : pictures) total += p->size();
+  return total;
+}
+
 void BackgroundHistory::keep_within_bounds() {
   while (!undo_.empty() &&
-         (bytes_ > byte_bound_ || undo_.size() + redo_.size() > step_bound_)) {
-    bytes_ -= undo_.front().size();
+         (undo_.size() + redo_.size() > step_bound_ || bytes_kept() > byte_bound_))
     undo_.pop_front();
-  }
 }
 
 }  // namespace sorvane

@@ -12,7 +12,9 @@
 #include "app/intake_messages.h"
 #include "app/controls/push_button.h"
 #include "app/pictures/builtin_pictures.h"
+#include "analysis/card_placement.h"
 #include "display/cartoon_box.h"
+#include "display/picture.h"
 #include "display/intake/picture_intake.h"
 #include "display/pic_box.h"
 #include "services/bmp_encoder.h"
@@ -47,10 +49,40 @@ void handle_window_created(const CommandTargets& t) {
 
 namespace {
 
-// Shows new background bytes, keeping the old ones for undo.
+// The built-in card, whose shared parts every user's card is compared
+// with; made the first time a picture comes in.
+const CardReference* builtin_card_reference() {
+  static const std::optional<CardReference> reference = [] {
+    const builtin::EmbeddedBytes card = builtin::background_picture();
+    const std::optional<PixelRaster> pixels = load_picture(card.data, card.size);
+    return pixels ? CardReference::from_card(*pixels) : std::nullopt;
+  }();
+  return reference ? &*reference : nullptr;
+}
+
+BackgroundState shown_background(const CommandTargets& t) {
+  return {t.display_area.shared_pic(), t.display_area.pic_origin(), t.display_area.pic_home()};
+}
+
+void show_state(const CommandTargets& t, BackgroundState state) {
+  t.display_area.set_pic(std::move(state.bytes));
+  t.display_area.set_pic_origin(state.origin);
+  t.display_area.set_pic_home(state.home);
+}
+
+// Shows new background bytes, keeping the old ones for undo. A card in the
+// picture is placed under the overlay (brought to 100 % first when it was
+// taken at another display scale); any other picture goes to the top-left.
 void show_background(const CommandTargets& t, ByteBuffer bytes) {
-  t.services.history.record_change(t.display_area.pic());
-  t.display_area.set_pic(std::move(bytes));
+  PlacedBackground placed;
+  if (const CardReference* reference = builtin_card_reference()) {
+    placed = place_background(std::move(bytes), *reference);
+  } else {
+    placed.bytes = std::move(bytes);
+  }
+  const AreaPoint origin{placed.origin_x, placed.origin_y};
+  t.services.history.record_change(shown_background(t));
+  show_state(t, {std::make_shared<const ByteBuffer>(std::move(placed.bytes)), origin, origin});
 }
 
 // Why a file gave no bytes: an empty file is no picture at all; a file too
@@ -89,13 +121,19 @@ void handle_upload_click(const CommandTargets& t) {
 }
 
 void handle_undo_key(const CommandTargets& t) {
-  if (std::optional<ByteBuffer> back = t.services.history.undo(t.display_area.pic()))
-    t.display_area.set_pic(std::move(*back));
+  if (std::optional<BackgroundState> back = t.services.history.undo(shown_background(t)))
+    show_state(t, std::move(*back));
 }
 
 void handle_redo_key(const CommandTargets& t) {
-  if (std::optional<ByteBuffer> forward = t.services.history.redo(t.display_area.pic()))
-    t.display_area.set_pic(std::move(*forward));
+  if (std::optional<BackgroundState> forward = t.services.history.redo(shown_background(t)))
+    show_state(t, std::move(*forward));
+}
+
+void handle_picture_moved(const CommandTargets& t, AreaPoint before) {
+  BackgroundState was = shown_background(t);
+  was.origin = before;
+  t.services.history.record_change(std::move(was));
 }
 
 void handle_panel_toggle_click(const CommandTargets& t) {
@@ -196,6 +234,8 @@ HandlerBinder command_handler_binder(CommandServices services) {
     const std::optional<CommandTargets> found = find_command_targets(window, services);
     if (!found) return std::nullopt;
     const CommandTargets t = *found;
+    t.display_area.set_picture_moved_handler(
+        [t](AreaPoint before) { handle_picture_moved(t, before); });
     window.set_drop_handler({[](const QMimeData& data) { return carries_picture(data); },
                              [t](const QMimeData& data) {
                                handle_drop(t, incoming_picture_from(data));

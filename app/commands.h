@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/controls/window_loader.h"
+#include "display/model/display_model.h"
 #include "services/clipboard.h"
 #include "services/user_messages.h"
 #include "services/whole_file.h"
@@ -71,6 +72,9 @@ void handle_drop(const CommandTargets& targets, const IncomingPicture& dropped);
 // Ctrl+Shift+Z: forward again.
 void handle_undo_key(const CommandTargets& targets);
 void handle_redo_key(const CommandTargets& targets);
+// The user moved the background by hand (arrow keys, a drag, Home) from
+// `before`: one step of the undo history.
+void handle_picture_moved(const CommandTargets& targets, AreaPoint before);
 // 图片框1 left press (x, y, keys) and 动画框1 object press (id): nothing.
 void handle_panel_left_press(const CommandTargets& targets, int x, int y, int keys);
 void handle_object_left_press(const CommandTargets& targets, int object_id);

@@ -1,11 +1,15 @@
 #include "display/cartoon_box.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+
+#include <algorithm>
 
 #include "display/frame_style.h"
 #include "services/qt_raster.h"
@@ -145,8 +149,70 @@ void CartoonBox::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint() - contentsRect().topLeft();
     pressed_object_ = model_.hit_test(p.x(), p.y());
     if (on_object_press_) on_object_press_(pressed_object_ < 0 ? 0 : pressed_object_);
+    drag_ = Drag{event->position().toPoint(), model_.pic_origin()};
   }
   QFrame::mousePressEvent(event);
+}
+
+void CartoonBox::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_ && (event->buttons() & Qt::LeftButton)) {
+    const QPoint moved = event->position().toPoint() - drag_->press;
+    // A click that trembles a pixel is not a drag; once it is one, the
+    // picture follows the pointer from where the button went down.
+    if (!drag_->moving && moved.manhattanLength() >= QApplication::startDragDistance())
+      drag_->moving = true;
+    if (drag_->moving) move_picture_to({drag_->origin.x + moved.x(), drag_->origin.y + moved.y()});
+  }
+  QFrame::mouseMoveEvent(event);
+}
+
+void CartoonBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (drag_ && event->button() == Qt::LeftButton) {
+    const AreaPoint before = drag_->origin;
+    drag_.reset();
+    if (model_.pic_origin() != before && on_picture_moved_) on_picture_moved_(before);
+  }
+  QFrame::mouseReleaseEvent(event);
+}
+
+void CartoonBox::keyPressEvent(QKeyEvent* event) {
+  const bool shift = event->modifiers() == Qt::ShiftModifier;
+  if (event->modifiers() != Qt::NoModifier && !shift) {
+    QFrame::keyPressEvent(event);
+    return;
+  }
+  const int step = shift ? 10 : 1;
+  AreaPoint to = model_.pic_origin();
+  switch (event->key()) {
+    case Qt::Key_Left: to.x -= step; break;
+    case Qt::Key_Right: to.x += step; break;
+    case Qt::Key_Up: to.y -= step; break;
+    case Qt::Key_Down: to.y += step; break;
+    case Qt::Key_Home:
+      if (shift) {
+        QFrame::keyPressEvent(event);
+        return;
+      }
+      to = model_.pic_home();
+      break;
+    default:
+      QFrame::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+  if (drag_) return;  // the drag places it
+  const AreaPoint before = model_.pic_origin();
+  move_picture_to(to);
+  // Held down, a key repeats: the repeats move on within its one step.
+  if (to != before && !event->isAutoRepeat() && on_picture_moved_) on_picture_moved_(before);
+}
+
+void CartoonBox::move_picture_to(AreaPoint origin) {
+  // Far enough to leave the area empty, never so far that sums overflow.
+  constexpr int kFar = 1 << 24;
+  origin.x = std::clamp(origin.x, -kFar, kFar);
+  origin.y = std::clamp(origin.y, -kFar, kFar);
+  model().set_pic_origin(origin);
 }
 
 bool CartoonBox::has_tick_work() const {

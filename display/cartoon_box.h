@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,21 @@ class CartoonBox : public QFrame {
   // The background picture's file bytes, kept unchanged.
   const ByteBuffer& pic() const { return model_.pic(); }
   void set_pic(ByteBuffer bytes) { model().set_pic(std::move(bytes)); }
+  std::shared_ptr<const ByteBuffer> shared_pic() const { return model_.shared_pic(); }
+  void set_pic(std::shared_ptr<const ByteBuffer> bytes) { model().set_pic(std::move(bytes)); }
+  // Where the picture lies (see DisplayModel::pic_origin) and where Home
+  // puts it back.
+  AreaPoint pic_origin() const { return model_.pic_origin(); }
+  void set_pic_origin(AreaPoint origin) { model().set_pic_origin(origin); }
+  AreaPoint pic_home() const { return model_.pic_home(); }
+  void set_pic_home(AreaPoint home) { model().set_pic_home(home); }
+  // Called after the user moved the picture by hand, with where it lay
+  // before: once per arrow key press (its auto-repeats move on within that
+  // press), once per drag when the button is released, once per Home that
+  // moved it.
+  void set_picture_moved_handler(std::function<void(AreaPoint before)> handler) {
+    on_picture_moved_ = std::move(handler);
+  }
   int pic_draw_mode() const { return model_.pic_draw_mode(); }
   void set_pic_draw_mode(int mode) { model().set_pic_draw_mode(mode); }
 
@@ -72,6 +89,9 @@ class CartoonBox : public QFrame {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -93,6 +113,16 @@ class CartoonBox : public QFrame {
   QRegion pending_;
   QTimer tick_timer_;
   std::function<void(int)> on_object_press_;
+
+  // Moving the picture by hand.
+  void move_picture_to(AreaPoint origin);
+  struct Drag {
+    QPoint press;        // where the left button went down
+    AreaPoint origin;    // where the picture lay then
+    bool moving = false; // the pointer went far enough to move it
+  };
+  std::optional<Drag> drag_;
+  std::function<void(AreaPoint)> on_picture_moved_;
 };
 
 }  // namespace sorvane

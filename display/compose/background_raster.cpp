@@ -112,7 +112,8 @@ PixelRaster resample(const PixelRaster& source, int width, int height, bool smoo
 }
 
 PixelRaster build_background_raster(const std::uint8_t* pic, std::size_t size, int width,
-                                    int height, Pixel fill_pixel, PicDrawMode mode, bool smooth) {
+                                    int height, Pixel fill_pixel, PicDrawMode mode, bool smooth,
+                                    int origin_x, int origin_y) {
   PixelRaster raster;
   if (width <= 0 || height <= 0) return raster;
   raster.width = width;
@@ -120,12 +121,28 @@ PixelRaster build_background_raster(const std::uint8_t* pic, std::size_t size, i
   raster.pixels.resize(static_cast<std::size_t>(width) * height);
 
   // Decode only what the raster shows: the top-left width x height pixels
-  // for the top-left and tiled placements, the visible middle for the
-  // centred one; stretching needs the whole picture.
+  // for the tiled placement, the part the area shows for the top-left and
+  // centred ones; stretching needs the whole picture.
   std::optional<PixelRaster> picture;
   int left = 0, top = 0;  // where `picture` goes in the raster
   if (size > 0) {
-    if (mode == PicDrawMode::kTopLeft || mode == PicDrawMode::kTiled) {
+    if (mode == PicDrawMode::kTopLeft && (origin_x != 0 || origin_y != 0)) {
+      std::optional<PictureRegion> region = load_picture_region(
+          pic, size, [=](int w, int h) {
+            const std::int64_t l = std::max<std::int64_t>(0, -std::int64_t{origin_x});
+            const std::int64_t t = std::max<std::int64_t>(0, -std::int64_t{origin_y});
+            const std::int64_t r = std::min<std::int64_t>(w, std::int64_t{width} - origin_x);
+            const std::int64_t b = std::min<std::int64_t>(h, std::int64_t{height} - origin_y);
+            if (r <= l || b <= t) return PictureRect{0, 0, 0, 0};
+            return PictureRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
+                               static_cast<int>(b - t)};
+          });
+      if (region) {
+        left = origin_x + region->left;
+        top = origin_y + region->top;
+        picture = std::move(region->pixels);
+      }
+    } else if (mode == PicDrawMode::kTopLeft || mode == PicDrawMode::kTiled) {
       picture = load_picture_top_left(pic, size, width, height);
     } else if (mode == PicDrawMode::kCentred) {
       std::optional<PictureRegion> region = load_picture_region(
@@ -153,7 +170,7 @@ PixelRaster build_background_raster(const std::uint8_t* pic, std::size_t size, i
       break;
     case PicDrawMode::kTopLeft:
       fill(raster, fill_pixel);
-      place(*picture, 0, 0, raster);
+      place(*picture, left, top, raster);
       break;
     case PicDrawMode::kCentred:
       fill(raster, fill_pixel);

@@ -16,8 +16,13 @@ enum class PicDrawMode : int { kTopLeft = 0, kStretched = 1, kCentred = 2, kTile
 // pixel everywhere, with the picture placed by `mode`. Stretching averages
 // when `smooth`, and picks pixels otherwise. A picture that does not decode
 // leaves the fill alone. A zero-sized area gives an empty raster.
+//
+// In the top-left placement the picture's top-left corner goes to
+// (origin_x, origin_y) of the area, (0, 0) unless the picture was moved;
+// the other placements do not move.
 PixelRaster build_background_raster(const std::uint8_t* pic, std::size_t size, int width,
-                                    int height, Pixel fill, PicDrawMode mode, bool smooth);
+                                    int height, Pixel fill, PicDrawMode mode, bool smooth,
+                                    int origin_x = 0, int origin_y = 0);
 
 // Resamples `source` to width x height, by area averaging or by picking.
 PixelRaster resample(const PixelRaster& source, int width, int height, bool smooth);

@@ -60,9 +60,31 @@ Pixel DisplayModel::fill_pixel() const noexcept {
   return back_color_ == kNoColour ? default_fill_ : colour_to_pixel(back_color_);
 }
 
+const ByteBuffer& DisplayModel::pic() const noexcept {
+  static const ByteBuffer kNone;
+  return pic_ ? *pic_ : kNone;
+}
+
 void DisplayModel::set_pic(ByteBuffer bytes) noexcept {
-  pic_ = std::move(bytes);
+  try {
+    pic_ = bytes.empty() ? nullptr : std::make_shared<const ByteBuffer>(std::move(bytes));
+  } catch (const std::bad_alloc&) {
+    // Only the small shared record can fail here; without it there is no
+    // picture, which shows the fill.
+    pic_ = nullptr;
+  }
   background_changed();
+}
+
+void DisplayModel::set_pic(std::shared_ptr<const ByteBuffer> bytes) noexcept {
+  pic_ = bytes && !bytes->empty() ? std::move(bytes) : nullptr;
+  background_changed();
+}
+
+void DisplayModel::set_pic_origin(AreaPoint origin) noexcept {
+  if (origin == pic_origin_) return;
+  pic_origin_ = origin;
+  if (pic_draw_mode_ == static_cast<int>(PicDrawMode::kTopLeft)) background_changed();
 }
 
 void DisplayModel::set_pic_draw_mode(int mode) noexcept {
@@ -87,9 +109,10 @@ void DisplayModel::background_changed() noexcept {
 const PixelRaster& DisplayModel::background_raster() noexcept {
   if (background_stale_ || background_.width != width_ || background_.height != height_) {
     try {
-      background_ = build_background_raster(pic_.data(), pic_.size(), width_, height_,
-                                            fill_pixel(), static_cast<PicDrawMode>(pic_draw_mode_),
-                                            smooth_);
+      const ByteBuffer& pic = this->pic();
+      background_ = build_background_raster(pic.data(), pic.size(), width_, height_, fill_pixel(),
+                                            static_cast<PicDrawMode>(pic_draw_mode_), smooth_,
+                                            pic_origin_.x, pic_origin_.y);
       background_stale_ = false;
     } catch (const std::bad_alloc&) {
       // Nothing to show; the next read tries again.

@@ -45,6 +45,14 @@ struct AreaRect {
 // The part both rectangles cover; empty (0, 0, 0, 0) when they do not meet.
 AreaRect intersect(const AreaRect& a, const AreaRect& b);
 
+// A point of the display area in client pixels.
+struct AreaPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const AreaPoint& a, const AreaPoint& b) { return a.x == b.x && a.y == b.y; }
+  friend bool operator!=(const AreaPoint& a, const AreaPoint& b) { return !(a == b); }
+};
+
 // One picture object of a display area.
 struct CartoonObject {
   int id = 0;
@@ -99,9 +107,20 @@ class DisplayModel {
   Pixel fill_pixel() const noexcept;
 
   // pic: the background picture's file bytes, kept unchanged (bytes that do
-  // not decode are kept too, and show the fill).
-  const ByteBuffer& pic() const noexcept { return pic_; }
+  // not decode are kept too, and show the fill). They are held shared, so
+  // that an undo history can keep them without a copy.
+  const ByteBuffer& pic() const noexcept;
+  std::shared_ptr<const ByteBuffer> shared_pic() const noexcept { return pic_; }
   void set_pic(ByteBuffer bytes) noexcept;
+  void set_pic(std::shared_ptr<const ByteBuffer> bytes) noexcept;
+  // Where the picture's top-left corner lies in the area in the top-left
+  // placement: (0, 0) unless it was moved. The other placements ignore it.
+  AreaPoint pic_origin() const noexcept { return pic_origin_; }
+  void set_pic_origin(AreaPoint origin) noexcept;
+  // Where the picture belongs when it is put back (the Home key): where it
+  // was placed when it came in. Only kept here; it moves nothing.
+  AreaPoint pic_home() const noexcept { return pic_home_; }
+  void set_pic_home(AreaPoint home) noexcept { pic_home_ = home; }
   // PicDrawMode, 0-3 (see PicDrawMode); other values are clamped.
   int pic_draw_mode() const noexcept { return pic_draw_mode_; }
   void set_pic_draw_mode(int mode) noexcept;
@@ -157,7 +176,9 @@ class DisplayModel {
   int height_ = 0;
   ColourValue back_color_ = kNoColour;
   Pixel default_fill_ = make_pixel(240, 240, 240);
-  ByteBuffer pic_;
+  std::shared_ptr<const ByteBuffer> pic_;
+  AreaPoint pic_origin_;
+  AreaPoint pic_home_;
   int pic_draw_mode_ = 0;
   bool smooth_ = true;
 

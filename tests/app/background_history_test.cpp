@@ -8,58 +8,74 @@
 namespace sorvane {
 namespace {
 
-ByteBuffer bytes(const std::string& text) { return ByteBuffer(text.begin(), text.end()); }
+std::shared_ptr<const ByteBuffer> bytes(const std::string& text) {
+  return std::make_shared<const ByteBuffer>(text.begin(), text.end());
+}
 
-// Shows `next` the way the commands do: the shown background is recorded,
-// then replaced.
-void change(BackgroundHistory& h, ByteBuffer& shown, const std::string& next) {
+std::string text_of(const BackgroundState& s) {
+  return s.bytes ? std::string(s.bytes->begin(), s.bytes->end()) : std::string();
+}
+
+// Shows `next` the way the commands do: the shown state is recorded, then
+// replaced.
+void change(BackgroundHistory& h, BackgroundState& shown, BackgroundState next) {
   h.record_change(shown);
-  shown = bytes(next);
+  shown = std::move(next);
 }
 
 TEST(BackgroundHistory, UndoAndRedoWalkTheChangesBothWays) {
   BackgroundHistory h;
-  ByteBuffer shown = bytes("builtin");
-  change(h, shown, "a");
-  change(h, shown, "bb");
-  change(h, shown, "ccc");
+  BackgroundState shown{bytes("builtin"), {}, {}};
+  change(h, shown, {bytes("a"), {-5, -7}, {-5, -7}});
+  change(h, shown, {shown.bytes, {-4, -7}, {-5, -7}});  // moved by one pixel
+  change(h, shown, {bytes("ccc"), {}, {}});
 
-  for (const char* expected : {"bb", "a", "builtin"}) {
-    std::optional<ByteBuffer> back = h.undo(shown);
-    ASSERT_TRUE(back) << expected;
-    shown = *back;
-    EXPECT_EQ(shown, bytes(expected));
+  struct Step {
+    const char* text;
+    AreaPoint origin;
+  };
+  const Step back[] = {{"a", {-4, -7}}, {"a", {-5, -7}}, {"builtin", {0, 0}}};
+  for (const Step& expected : back) {
+    std::optional<BackgroundState> s = h.undo(shown);
+    ASSERT_TRUE(s) << expected.text;
+    shown = *s;
+    EXPECT_EQ(text_of(shown), expected.text);
+    EXPECT_EQ(shown.origin, expected.origin);
   }
   EXPECT_FALSE(h.undo(shown));  // nothing further back
 
-  for (const char* expected : {"a", "bb", "ccc"}) {
-    std::optional<ByteBuffer> forward = h.redo(shown);
-    ASSERT_TRUE(forward) << expected;
-    shown = *forward;
-    EXPECT_EQ(shown, bytes(expected));
+  const Step forward[] = {{"a", {-5, -7}}, {"a", {-4, -7}}, {"ccc", {0, 0}}};
+  for (const Step& expected : forward) {
+    std::optional<BackgroundState> s = h.redo(shown);
+    ASSERT_TRUE(s) << expected.text;
+    shown = *s;
+    EXPECT_EQ(text_of(shown), expected.text);
+    EXPECT_EQ(shown.origin, expected.origin);
+    EXPECT_EQ(shown.home, (expected.text == std::string("a") ? AreaPoint{-5, -7} : AreaPoint{}));
   }
   EXPECT_FALSE(h.redo(shown));
-  EXPECT_EQ(h.bytes_kept(), std::string("builtin" "a" "bb").size());
+  // The moved picture's bytes are kept once for its two steps.
+  EXPECT_EQ(h.bytes_kept(), std::string("builtin" "a").size());
 }
 
 TEST(BackgroundHistory, ANewChangeAfterUndoForgetsTheRedoSteps) {
   BackgroundHistory h;
-  ByteBuffer shown = bytes("builtin");
-  change(h, shown, "a");
-  change(h, shown, "b");
+  BackgroundState shown{bytes("builtin"), {}, {}};
+  change(h, shown, {bytes("a"), {}, {}});
+  change(h, shown, {bytes("b"), {}, {}});
   shown = *h.undo(shown);  // back to "a"
-  change(h, shown, "c");
+  change(h, shown, {bytes("c"), {}, {}});
   EXPECT_FALSE(h.redo(shown));
   EXPECT_EQ(h.redo_steps(), 0u);
-  EXPECT_EQ(*h.undo(shown), bytes("a"));
+  EXPECT_EQ(text_of(*h.undo(shown)), "a");
 }
 
 struct BoundRow {
   const char* name;
   std::size_t byte_bound;
   std::size_t step_bound;
-  std::size_t changes;       // each of 10 bytes
-  std::size_t undo_steps;    // kept afterwards
+  std::size_t changes;     // each of 10 bytes
+  std::size_t undo_steps;  // kept afterwards
 };
 
 TEST(BackgroundHistory, TheOldestStepsGoFirstBeyondEitherBound) {
@@ -72,16 +88,16 @@ TEST(BackgroundHistory, TheOldestStepsGoFirstBeyondEitherBound) {
   for (const BoundRow& row : rows) {
     SCOPED_TRACE(row.name);
     BackgroundHistory h(row.byte_bound, row.step_bound);
-    ByteBuffer shown(10, 0);
+    BackgroundState shown{std::make_shared<const ByteBuffer>(10, 0), {}, {}};
     for (std::size_t i = 0; i < row.changes; ++i) {
       h.record_change(shown);
-      shown.assign(10, static_cast<std::uint8_t>(i + 1));
+      shown.bytes = std::make_shared<const ByteBuffer>(10, static_cast<std::uint8_t>(i + 1));
     }
     EXPECT_EQ(h.undo_steps(), row.undo_steps);
     EXPECT_LE(h.bytes_kept(), row.byte_bound);
     // The steps kept are the newest: the first undo gives the last but one.
     if (row.undo_steps > 0) {
-      EXPECT_EQ(*h.undo(shown), ByteBuffer(10, static_cast<std::uint8_t>(row.changes - 1)));
+      EXPECT_EQ(*h.undo(shown)->bytes, ByteBuffer(10, static_cast<std::uint8_t>(row.changes - 1)));
     }
   }
 }
@@ -89,10 +105,18 @@ TEST(BackgroundHistory, TheOldestStepsGoFirstBeyondEitherBound) {
 TEST(BackgroundHistory, TheDefaultsKeepTwentyStepsOfA4kScreenshot) {
   BackgroundHistory h;
   const std::size_t bmp_4k = 54 + 3840 * 3 * 2160;
-  ByteBuffer shown(bmp_4k, 1);
-  for (int i = 0; i < 25; ++i) h.record_change(shown);
+  for (int i = 0; i < 25; ++i)
+    h.record_change({std::make_shared<const ByteBuffer>(bmp_4k, 1), {}, {}});
   EXPECT_GE(h.undo_steps(), 20u);
   EXPECT_LE(h.bytes_kept(), BackgroundHistory::kDefaultByteBound);
+}
+
+TEST(BackgroundHistory, MovesOfOnePictureFillOnlyTheStepBound) {
+  BackgroundHistory h(100, 50);
+  auto picture = std::make_shared<const ByteBuffer>(60, 1);
+  for (int i = 0; i < 80; ++i) h.record_change({picture, {i, 0}, {}});
+  EXPECT_EQ(h.undo_steps(), 50u);
+  EXPECT_EQ(h.bytes_kept(), 60u);
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "analysis/card_finder.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/card_placement.h"
+#include "analysis/card_scaling.h"
+#include "card_test_support.h"
+#include "services/bmp_encoder.h"
+
+namespace sorvane {
+namespace {
+
+using card_test::builtin_card;
+using card_test::card_at_scale;
+using card_test::desktop;
+using card_test::paste;
+using card_test::reference;
+
+TEST(CardLayout, DeviceEdgesRoundHalvesUp) {
+  EXPECT_EQ(device_edge(460, {5, 4}), 575);
+  EXPECT_EQ(device_edge(679, {5, 4}), 849);   // 848.75
+  EXPECT_EQ(device_edge(679, {3, 2}), 1019);  // 1018.5 rounds up
+  EXPECT_EQ(device_edge(679, {7, 4}), 1188);  // 1188.25
+  EXPECT_EQ(device_edge(-3, {3, 2}), -4);     // -4.5 rounds up to -4
+  EXPECT_EQ(device_edge(-1, {5, 4}), -1);     // -1.25
+}
+
+struct PlaceRow {
+  const char* name;
+  int scale_index;
+  int width, height;  // the desktop
+  int x, y;           // the card's corner on it
+};
+
+TEST(FindCard, FindsTheCardAnywhereAtEveryScaleToThePixel) {
+  const PlaceRow rows[] = {
+      {"at_100_in_a_full_hd_desktop", 0, 1920, 1080, 713, 201},
+      {"at_100_already_at_the_top_left", 0, 1200, 900, 0, 0},
+      {"at_100_against_the_bottom_right", 0, 800, 700, 340, 21},
+      {"at_125", 1, 1920, 1080, 1301, 97},
+      {"at_150", 2, 2560, 1440, 17, 400},
+      {"at_175", 3, 2560, 1440, 1200, 3},
+      {"at_200_in_a_4k_desktop", 4, 3840, 2160, 2511, 600},
+  };
+  for (const PlaceRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CardScale s = kCardScales[static_cast<std::size_t>(row.scale_index)];
+    PixelRaster picture = desktop(row.width, row.height, static_cast<std::uint32_t>(row.x));
+    paste(card_at_scale(builtin_card(), s), picture, row.x, row.y);
+    const std::optional<CardMatch> m = find_card(picture, reference());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->x, row.x);
+    EXPECT_EQ(m->y, row.y);
+    EXPECT_EQ(m->scale, s);
+    EXPECT_GT(m->agreement, 0.99);
+  }
+}
+
+TEST(FindCard, FindsNothingWhereNoCardIs) {
+  struct Row {
+    const char* name;
+    PixelRaster picture;
+  };
+  // The divider alone, at the right lengths, over a desktop.
+  PixelRaster stripes = desktop(900, 700, 5);
+  for (int y = 300; y < 302; ++y)
+    for (int x = 0; x < 456; ++x)
+      stripes.row(y)[100 + x] = builtin_card().at(x < 237 ? 100 : 300, 184);
+  // The card with its icon bar cut off by the picture's edge.
+  PixelRaster cut = desktop(900, 600, 6);
+  paste(builtin_card(), cut, 200, 0);
+  // The card's cover and divider over another window's page.
+  PixelRaster covered = desktop(900, 900, 7);
+  paste(builtin_card(), covered, 100, 100);
+  for (int y = 100 + 190; y < 900; ++y)
+    for (int x = 100; x < 560; ++x) covered.row(y)[x] = make_pixel(250, 250, 250);
+  Row rows[] = {
+      {"a_desktop", desktop(1920, 1080, 1)},
+      {"one_flat_colour", PixelRaster{640, 480, std::vector<Pixel>(640 * 480, make_pixel(235, 243, 230))}},
+      {"the_divider_alone", stripes},
+      {"a_card_cut_off_above_its_icon_bar", cut},
+      {"a_cover_over_another_window", covered},
+      {"nothing_at_all", PixelRaster{}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(find_card(row.picture, reference()));
+  }
+}
+
+TEST(CardReference, WantsAWholeCardAt100) {
+  EXPECT_FALSE(CardReference::from_card(PixelRaster{}));
+  EXPECT_FALSE(CardReference::from_card(desktop(460, 678, 1)));
+  EXPECT_TRUE(CardReference::from_card(builtin_card()));
+}
+
+TEST(ScaleTo100, GivesBackTheCardAsDrawnAt100AndKeepsTheGridAroundIt) {
+  for (const CardScale s : kCardScales) {
+    SCOPED_TRACE(s.percent());
+    PixelRaster picture = desktop(2400, 1600, 9);
+    const int x = 333, y = 101;
+    paste(card_at_scale(builtin_card(), s), picture, x, y);
+    const std::optional<CardAt100> at100 = scale_to_100(picture, x, y, s);
+    ASSERT_TRUE(at100);
+    // Every logical pixel left of and above the corner that fits whole.
+    EXPECT_EQ(at100->card_x, (s == CardScale{1, 1} ? x : x * s.denominator / s.numerator));
+    ASSERT_GE(at100->picture.width, at100->card_x + kCardWidth);
+    ASSERT_GE(at100->picture.height, at100->card_y + kCardHeight);
+    for (int j = 0; j < kCardHeight; ++j)
+      for (int i = 0; i < kCardWidth; ++i)
+        ASSERT_EQ(at100->picture.at(at100->card_x + i, at100->card_y + j), builtin_card().at(i, j))
+            << i << "," << j;
+  }
+}
+
+TEST(ScaleTo100, AveragesEachLogicalPixelsDeviceSpan) {
+  // At 150 % logical pixel 0 spans device 0-1 and logical 1 device 2, in
+  // both directions; here both device rows are alike.
+  PixelRaster picture{3, 2, {make_pixel(10, 20, 30), make_pixel(20, 41, 30), make_pixel(7, 8, 9),
+                             make_pixel(10, 20, 30), make_pixel(20, 41, 30), make_pixel(7, 8, 9)}};
+  const std::optional<CardAt100> at100 = scale_to_100(picture, 0, 0, {3, 2});
+  ASSERT_TRUE(at100);
+  ASSERT_EQ(at100->picture.width, 2);
+  EXPECT_EQ(at100->picture.at(0, 0), make_pixel(15, 31, 30));  // 30.5 rounds up
+  EXPECT_EQ(at100->picture.at(1, 0), make_pixel(7, 8, 9));
+}
+
+TEST(PlaceBackground, PutsTheCardUnderTheOverlayAndLeavesOtherPicturesAlone) {
+  // The built-in card itself: its own bytes, at the top-left.
+  const builtin::EmbeddedBytes b = builtin::background_picture();
+  const ByteBuffer builtin_bytes(b.data, b.data + b.size);
+  PlacedBackground placed = place_background(builtin_bytes, reference());
+  EXPECT_EQ(placed.bytes, builtin_bytes);
+  EXPECT_EQ(placed.origin_x, 0);
+  EXPECT_EQ(placed.origin_y, 0);
+  ASSERT_TRUE(placed.card);
+
+  // At 100 % in a desktop: the same bytes, moved.
+  PixelRaster picture = desktop(1280, 1024, 3);
+  paste(builtin_card(), picture, 411, 250);
+  const ByteBuffer desktop_bytes = encode_bmp24(picture);
+  placed = place_background(desktop_bytes, reference());
+  EXPECT_EQ(placed.bytes, desktop_bytes);
+  EXPECT_EQ(placed.origin_x, -411);
+  EXPECT_EQ(placed.origin_y, -250);
+
+  // At 200 %: brought to 100 %, the card's corner at the origin.
+  picture = desktop(2560, 1600, 4);
+  paste(card_at_scale(builtin_card(), {2, 1}), picture, 1000, 120);
+  placed = place_background(encode_bmp24(picture), reference());
+  const std::optional<PixelRaster> shown = load_picture(placed.bytes);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->width, 1280);
+  EXPECT_EQ(placed.origin_x, -500);
+  EXPECT_EQ(placed.origin_y, -60);
+  EXPECT_EQ(shown->at(500, 60 + 603), builtin_card().at(0, 603));
+  EXPECT_EQ(shown->at(500 + 459, 60 + 678), builtin_card().at(459, 678));
+
+  // No card, and bytes that are no picture: unchanged, at the top-left.
+  for (const ByteBuffer& other : {encode_bmp24(desktop(300, 200, 8)), ByteBuffer{1, 2, 3}}) {
+    placed = place_background(other, reference());
+    EXPECT_EQ(placed.bytes, other);
+    EXPECT_EQ(placed.origin_x, 0);
+    EXPECT_EQ(placed.origin_y, 0);
+    EXPECT_FALSE(placed.card);
+  }
+}
+
+}  // namespace
+}  // namespace sorvane
