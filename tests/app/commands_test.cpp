@@ -2,6 +2,7 @@
 // put on at creation, the panel toggle with its captions, the keys, copy,
 // paste and drop, and a save that fails.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QUrl>
 
 #include <sys/stat.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,7 @@
 #include "services/snapshot.h"
 #include "services/system_clipboard.h"
 #include "services/whole_file.h"
+#include "tests/analysis/card_test_support.h"
 #include "tests/app/fake_services.h"
 #include "tests/support/modal_driver.h"
 
@@ -312,6 +316,71 @@ INSTANTIATE_TEST_SUITE_P(
         IncomingRow{"picture_data_over_white", {}, 3, true, Told::kNothing},
         IncomingRow{"text_changes_nothing", {}, 0, false, Told::kNothingToPaste}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A screenshot with a card in it, pasted: the card lands under the
+// overlay, so that the area shows exactly what it shows with the built-in
+// card (but for its last row, under the overlay's transparent last row,
+// which shows the screenshot below the card). Then the arrow keys, a drag
+// and Home move it, each one step that Ctrl+Z takes back.
+TEST_F(Commands, APastedCardIsPlacedAndMovedByHandOneStepAtATime) {
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const PixelRaster builtin = save_capture();
+  PixelRaster screenshot = card_test::desktop(1600, 1000, 11);
+  card_test::paste(card_test::builtin_card(), screenshot, 517, 143);
+  services.clipboard.held.image = screenshot;
+  press(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(area().pic_origin(), (AreaPoint{-517, -143}));
+  const PixelRaster placed = save_capture();
+  ASSERT_EQ(placed.height, 878);
+  for (int y = 0; y < 877; ++y)
+    for (int x = 0; x < 460; ++x)
+      ASSERT_EQ(placed.at(x, y), builtin.at(x, y)) << x << "," << y;
+
+  QWidget& w = area();
+  w.setFocus();
+  const auto drag = [&w](QPoint from, QPoint to) {
+    QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, from);
+    for (const QPoint p : {from + (to - from) / 2, to}) {
+      QMouseEvent move(QEvent::MouseMove, p, w.mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(&w, &move);
+    }
+    QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, to);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    AreaPoint origin;
+  } moves[] = {
+      {"right", [&] { press(Qt::Key_Right); }, {-516, -143}},
+      {"shift_down", [&] { press(Qt::Key_Down, Qt::ShiftModifier); }, {-516, -133}},
+      {"left_up", [&] { press(Qt::Key_Up); press(Qt::Key_Left); }, {-517, -134}},
+      {"drag", [&] { drag({100, 80}, {130, 60}); }, {-487, -154}},
+      {"click_without_moving", [&] { drag({100, 80}, {100, 80}); }, {-487, -154}},
+      {"home", [&] { press(Qt::Key_Home); }, {-517, -143}},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.name);
+    m.act();
+    EXPECT_EQ(area().pic_origin(), m.origin);
+  }
+  // The composite follows: after the drag the card lies 30 right of and 11
+  // above where it was placed.
+  press(Qt::Key_Z, Qt::ControlModifier);  // back before Home
+  const PixelRaster dragged = save_capture();
+  EXPECT_EQ(dragged.at(130, 60), placed.at(100, 71));
+  EXPECT_EQ(dragged.at(31, 0), placed.at(1, 11));
+  // Every move was a step, the click none, and the paste one more.
+  const AreaPoint back[] = {{-517, -134}, {-516, -134}, {-516, -133}, {-516, -143}, {-517, -143}};
+  for (const AreaPoint& origin : back) {
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(area().pic_origin(), origin);
+  }
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(area().pic_origin(), (AreaPoint{0, 0}));
+  EXPECT_EQ(save_capture().pixels, builtin.pixels);
+}
 
 TEST_F(Commands, CtrlOAndCtrlSOpenTheirDialogsAsAClickDoes) {
   QApplication::setActiveWindow(window.get());

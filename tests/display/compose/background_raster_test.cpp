@@ -53,6 +53,7 @@ struct PlacementRow {
   int picture_w, picture_h;
   PicDrawMode mode;
   int offset_x, offset_y;  // where the picture's (0, 0) lands
+  int origin_x = 0, origin_y = 0;  // where the picture was moved to
 };
 
 class Placement : public ::testing::TestWithParam<PlacementRow> {};
@@ -61,7 +62,8 @@ TEST_P(Placement, PutsThePictureWhereTheModeSays) {
   const PlacementRow& r = GetParam();
   const ByteBuffer pic = bmp(r.picture_w, r.picture_h, pattern);
   const PixelRaster raster =
-      build_background_raster(pic.data(), pic.size(), 10, 8, kFill, r.mode, true);
+      build_background_raster(pic.data(), pic.size(), 10, 8, kFill, r.mode, true,
+                              r.origin_x, r.origin_y);
   ASSERT_EQ(raster.width, 10);
   ASSERT_EQ(raster.height, 8);
   for (int y = 0; y < 8; ++y)
@@ -80,7 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementRow{"centred_larger_negative_offsets", 15, 13, PicDrawMode::kCentred,
                                    -2, -2},
                       PlacementRow{"centred_odd_difference_truncates", 3, 1, PicDrawMode::kCentred,
-                                   3, 3}),
+                                   3, 3},
+                      PlacementRow{"top_left_moved_right_and_down", 4, 3, PicDrawMode::kTopLeft,
+                                   3, 2, 3, 2},
+                      PlacementRow{"top_left_moved_left_and_up_is_cut", 13, 11,
+                                   PicDrawMode::kTopLeft, -4, -9, -4, -9},
+                      PlacementRow{"top_left_moved_out_of_sight", 4, 3, PicDrawMode::kTopLeft,
+                                   -4, 0, -4, 0},
+                      PlacementRow{"centred_is_not_moved", 5, 3, PicDrawMode::kCentred, 2, 2,
+                                   7, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BackgroundRaster, UndecodableOrEmptyPictureShowsTheFillOnly) {
