@@ -27,7 +27,7 @@ if [ ! -d "$seeds/files" ] || [ "$here/make_seeds.py" -nt "$seeds/files" ]; then
 fi
 
 status=0
-for target in load_picture decode_object_picture picture_region intake_picture; do
+for target in load_picture decode_object_picture picture_region intake_picture place_background; do
   program=$build/fuzz/fuzz_$target
   if [ ! -x "$program" ]; then
     echo "missing $program (build the fuzz directory first)" >&2
