@@ -1,0 +1,211 @@
+// The card search measured on the card corpus that the drawing tool makes
+// (sorvane_draw_pictures --corpus DIR): every picture goes the way a
+// picture the user brings goes (intake, search, placement, the display
+// area's composition), and the figures are printed:
+//
+//  - cards at 100 %, alone or in a desktop screenshot: found at exactly
+//    their corner, and the area shows what it shows with that user's card
+//    file at the top-left (every row the card and the overlay make; the
+//    last row lies under the overlay's transparent last row and shows what
+//    the screenshot has below the card);
+//  - cards at 125 % to 200 %, drawn at that scale or resampled: found at
+//    their scale, their corner within 1 pixel of the area's once brought
+//    to 100 %;
+//  - pictures without a card: none moved.
+//
+//   sorvane_card_corpus_check DIR
+//
+// Exits 1 when a goal is missed: every card at 100 % exact, at least 98 %
+// of the others within 1 pixel, no picture without a card moved.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/card_placement.h"
+#include "app/pictures/builtin_pictures.h"
+#include "display/intake/picture_intake.h"
+#include "display/model/display_model.h"
+#include "display/picture.h"
+
+namespace sorvane {
+namespace {
+
+struct Entry {
+  std::string file;
+  std::string kind;  // card, screenshot, resampled, nocard
+  double scale = 1;
+  int card_x = 0;
+  int card_y = 0;
+  std::string profile;
+};
+
+std::vector<Entry> read_manifest(const std::string& dir) {
+  std::vector<Entry> entries;
+  std::ifstream in(dir + "/manifest.tsv");
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Entry e;
+    std::string scale, x, y;
+    if (!(fields >> e.file >> e.kind >> scale >> x >> y >> e.profile)) continue;
+    e.scale = std::stod(scale);
+    if (e.kind != "nocard") {
+      e.card_x = std::stoi(x);
+      e.card_y = std::stoi(y);
+    }
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+ByteBuffer read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return ByteBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const CardReference& reference() {
+  static const CardReference r = [] {
+    const builtin::EmbeddedBytes b = builtin::background_picture();
+    return *CardReference::from_card(*load_picture(b.data, b.size));
+  }();
+  return r;
+}
+
+// The display area as the program has it: 460 x 878, the overlay at (0, 0),
+// a grey fill, showing `bytes` with the picture's corner at `origin`.
+PixelRaster composite(ByteBuffer bytes, AreaPoint origin) {
+  DisplayModel area;
+  area.set_size(460, 878);
+  area.set_default_fill(make_pixel(239, 239, 239));
+  const builtin::EmbeddedBytes overlay = builtin::overlay_picture();
+  area.set_object_picture(area.create_object(0, 0), overlay.to_buffer());
+  area.set_pic(std::move(bytes));
+  area.set_pic_origin(origin);
+  return area.compose_area();
+}
+
+struct Outcome {
+  bool found = false;
+  bool right_scale = false;
+  double error_x = 0;  // where the true corner lands in the area, in pixels at 100 %
+  double error_y = 0;
+  bool composite_same = true;
+  double ms = 0;
+};
+
+struct Tally {
+  int total = 0;
+  int good = 0;
+  double worst = 0;
+  double ms = 0;
+};
+
+}  // namespace
+}  // namespace sorvane
+
+int main(int argc, char** argv) {
+  using namespace sorvane;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const std::vector<Entry> entries = read_manifest(dir);
+  if (entries.empty()) {
+    std::fprintf(stderr, "no manifest.tsv with entries in %s\n", dir.c_str());
+    return 2;
+  }
+  // Each profile's card alone at 100 %: the composite a placed card must give.
+  std::map<std::string, ByteBuffer> card_at_100;
+  for (const Entry& e : entries)
+    if (e.kind == "card" && std::abs(e.scale - 1) < 1e-6)
+      card_at_100[e.profile] = intake_picture(read_file(dir + "/" + e.file)).bytes();
+
+  std::map<std::string, Tally> tallies;  // by group
+  std::vector<std::string> misses;
+  for (const Entry& e : entries) {
+    const ByteBuffer file = read_file(dir + "/" + e.file);
+    const auto start = std::chrono::steady_clock::now();
+    IntakeResult in = intake_picture(file);
+    if (!in) {
+      misses.push_back(e.file + ": not taken in");
+      continue;
+    }
+    const PlacedBackground placed = place_background(std::move(in).take_bytes(), reference());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const bool at_100 = std::abs(e.scale - 1) < 1e-6;
+    const std::string group = e.kind == "nocard" ? "no card"
+                              : at_100           ? "cards at 100 %"
+                                                 : "cards at 125-200 % (" + e.kind + ")";
+    Tally& t = tallies[group];
+    ++t.total;
+    t.ms += ms;
+    bool good = false;
+    std::string why;
+    if (e.kind == "nocard") {
+      good = !placed.card && placed.origin_x == 0 && placed.origin_y == 0;
+      if (!good) why = "moved, though it holds no card";
+    } else if (!placed.card) {
+      why = "no card found";
+    } else if (std::abs(placed.card->scale.value() - e.scale) > 1e-6) {
+      why = "found at " + std::to_string(placed.card->scale.percent()) + " %";
+    } else {
+      const double ex = (e.card_x - placed.card->x) / e.scale;
+      const double ey = (e.card_y - placed.card->y) / e.scale;
+      const double err = std::max(std::abs(ex), std::abs(ey));
+      t.worst = std::max(t.worst, err);
+      if (at_100) {
+        good = err == 0;
+        if (good && e.kind != "card") {
+          const auto ref = card_at_100.find(e.profile);
+          const PixelRaster a = composite(placed.bytes, {placed.origin_x, placed.origin_y});
+          const PixelRaster b = ref == card_at_100.end() ? PixelRaster{} : composite(ref->second, {});
+          good = !a.empty() && a.width == b.width &&
+                 std::equal(a.pixels.begin(), a.pixels.begin() + 877 * 460, b.pixels.begin());
+          if (!good) why = "placed exactly, but the composite differs";
+        } else if (!good) {
+          why = "off by " + std::to_string(err) + " px";
+        }
+      } else {
+        good = err <= 1;
+        if (!good) why = "off by " + std::to_string(err) + " px";
+      }
+    }
+    if (good) {
+      ++t.good;
+    } else {
+      misses.push_back(e.file + ": " + why);
+    }
+  }
+
+  std::printf("%-40s %7s %7s %9s %10s\n", "group", "pictures", "right", "worst px", "ms each");
+  for (const auto& [group, t] : tallies)
+    std::printf("%-40s %7d %7d %9.2f %10.1f\n", group.c_str(), t.total, t.good, t.worst,
+                t.ms / t.total);
+  for (const std::string& m : misses) std::printf("miss: %s\n", m.c_str());
+
+  bool ok = true;
+  int scaled_total = 0, scaled_good = 0;
+  for (const auto& [group, t] : tallies) {
+    if (group == "cards at 100 %" || group == "no card") ok = ok && t.good == t.total;
+    if (group.rfind("cards at 125", 0) == 0) {
+      scaled_total += t.total;
+      scaled_good += t.good;
+    }
+  }
+  if (scaled_total > 0) {
+    std::printf("scaled cards within 1 pixel: %d of %d (%.1f %%)\n", scaled_good, scaled_total,
+                100.0 * scaled_good / scaled_total);
+    ok = ok && scaled_good * 100 >= scaled_total * 98;
+  }
+  std::printf("%s\n", ok ? "every goal met" : "a goal missed");
+  return ok ? 0 : 1;
+}
