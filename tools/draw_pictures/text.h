@@ -36,6 +36,13 @@ void draw_text_baseline(QImage& img, int x, int baseline, const QString& text,
 int text_width(const QString& text, const TextStyle& style);
 // Scales the text horizontally and vertically so that its ink fills exactly
 // `box` (used for the few labels whose extent the layout fixes to the pixel).
-void draw_text_fitted(QImage& img, const QRect& box, const QString& text, const TextStyle& style);
+// The pixel sizes and letter spacings the fitting tries.
+struct FitRange {
+  int smallest = 10;
+  int largest = 15;
+  int widest_spacing = 4;
+};
+void draw_text_fitted(QImage& img, const QRect& box, const QString& text, const TextStyle& style,
+                      const FitRange& range = FitRange{});
 
 }  // namespace sorvane::draw

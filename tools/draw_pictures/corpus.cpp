@@ -1,0 +1,2 @@
+#include "corpus.h"
+namespace sorvane::draw { CorpusResult write_corpus(const std::string&) { return {}; } }
