@@ -33,6 +33,8 @@ QFont make_font(const TextStyle& style) {
 
 }  // namespace
 
+QFont interface_font(const TextStyle& style) { return make_font(style); }
+
 bool load_interface_font() {
   const char* const candidates[] = {
       "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",

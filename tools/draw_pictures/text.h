@@ -3,6 +3,7 @@
 // Text as a desktop chat client draws it: the CJK interface font at about
 // 12 pixels, greyscale-antialiased, placed by the box its ink covers.
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -22,6 +23,10 @@ struct TextStyle {
   double opacity = 1.0;
   int letter_spacing = 0;  // extra pixels between characters
 };
+
+// The interface font in the given style, for painters that set their own
+// text.
+QFont interface_font(const TextStyle& style);
 
 // The ink box of `text` when drawn with its pen at (0, 0) on the baseline.
 QRect ink_box(const QString& text, const TextStyle& style);
