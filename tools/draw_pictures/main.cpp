@@ -43,16 +43,6 @@ unsigned scaled(unsigned v, double f, unsigned lo, unsigned hi) {
   return s < lo ? lo : (s > hi ? hi : s);
 }
 
-JpegOptions background_options() {
-  JpegOptions o;
-  for (int i = 0; i < 64; ++i) {
-    o.luminance[i] = 1;
-    o.chrominance[i] = 1;
-  }
-  o.jfif = true;
-  return o;
-}
-
 JpegOptions panel_options() {
   // A camera-like fine quality: luminance 4-16, chrominance 7-24.
   JpegOptions o;
@@ -125,7 +115,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const Bytes background = encode_jpeg(draw_background(), background_options());
+  const Bytes background = encode_jpeg(draw_background(), background_jpeg_options());
   const Bytes overlay = encode_png_rgba(draw_overlay());
   const Bytes panel = encode_jpeg(draw_panel(), panel_options());
   const Bytes window_icon = encode_ico(draw_window_icon());
