@@ -11,6 +11,7 @@
 
 #include "card.h"
 #include "desktop.h"
+#include "pictures.h"
 #include "resample.h"
 
 namespace sorvane::draw {
@@ -105,6 +106,7 @@ QImage screenshot_with(const QImage& card, double scale, std::uint32_t seed, QPo
   const QSize screen = screen_size(scale);
   *at = place_card(screen, card.size(), scale, seed);
   QImage shot = draw_desktop(screen, scale, seed, QRect(*at, card.size()));
+  draw_window_shadow(shot, QRect(*at, card.size()), scale);
   QPainter p(&shot);
   p.drawImage(*at, card);
   return shot;
@@ -169,6 +171,8 @@ bool write_nocard(CorpusWriter& w) {
   if (!add(draw_desktop(screen_size(2.0), 2.0, 640, QRect()), "desktop", 2.0)) return false;
   if (!add(draw_photo(QSize(1600, 1200), 511), "photo", 1.0)) return false;
   if (!add(draw_text_page(QSize(900, 1200), 1.25, 711), "text", 1.25)) return false;
+  if (!add(draw_panel(), "panel_alone", 1.0)) return false;
+  if (!add(draw_overlay_on_face(), "overlay_alone", 1.0)) return false;
   for (int k = 0; k < 2; ++k) {
     const double scale = kScales[k * 2];
     if (!add(draw_panel_on_desktop(screen_size(scale), scale, 800 + k), "panel", scale)) return false;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -251,13 +252,10 @@ QSizeF logical_size_of(WindowKind kind, Dice& dice) {
 
 // Draws a window of the given kind whose frame covers device rectangle r.
 void draw_window(QImage& img, const QRect& r, WindowKind kind, double scale, Dice& dice) {
+  draw_window_shadow(img, r, scale);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  // A soft shadow round the frame.
-  for (int i = 1; i <= scaled(6, scale); ++i) {
-    p.fillRect(r.adjusted(-i, -i + scaled(2, scale), i, i + scaled(2, scale)), QColor(0, 0, 0, 10));
-  }
   p.setClipRect(r);
   p.translate(r.topLeft());
   p.scale(scale, scale);
@@ -360,7 +358,25 @@ QPoint place_card(QSize screen, QSize card_size, double scale, std::uint32_t see
   Dice dice(seed);
   const int free_x = screen.width() - card_size.width();
   const int free_y = screen.height() - scaled(kTaskbarHeight, scale) - card_size.height();
-  return QPoint(dice.below(std::max(1, free_x + 1)), dice.below(std::max(1, free_y + 1)));
+  QPoint at(dice.below(std::max(1, free_x + 1)), dice.below(std::max(1, free_y + 1)));
+  // Now and then the card touches an edge of the screen.
+  switch (seed % 9) {
+    case 0: at.setX(0); break;
+    case 1: at.setX(free_x); break;
+    case 2: at.setY(0); break;
+    default: break;
+  }
+  return at;
+}
+
+void draw_window_shadow(QImage& img, const QRect& frame, double scale) {
+  QPainter p(&img);
+  for (int i = 1; i <= scaled(6, scale); ++i) {
+    const QRect ring = frame.adjusted(-i, -i + scaled(2, scale), i, i + scaled(2, scale));
+    // Only round the frame, never over it.
+    p.setClipRegion(QRegion(ring).subtracted(QRegion(frame)));
+    p.fillRect(ring, QColor(0, 0, 0, 10));
+  }
 }
 
 QImage draw_desktop(QSize screen, double scale, std::uint32_t seed, const QRect& keep_clear) {
@@ -441,6 +457,15 @@ QImage draw_stripe_picture(QSize size, std::uint32_t seed) {
   p.fillRect(QRect(x, y, w * 52 / 100, 2), QColor(84, 184, 0));
   p.fillRect(QRect(x + w * 52 / 100, y, w - w * 52 / 100, 2), QColor(248, 81, 10));
   p.fillRect(QRect(x, y + 2, w, size.height() / 5), QColor(235, 243, 230));
+  return img;
+}
+
+QImage draw_overlay_on_face() {
+  // The program's own icon bar overlay on its button-face fill, no card.
+  QImage img(kCardWidth, kOverlayHeight, QImage::Format_RGB32);
+  img.fill(qcolour(kButtonFace));
+  QPainter p(&img);
+  p.drawImage(0, 0, draw_overlay());
   return img;
 }
 

@@ -493,6 +493,7 @@ namespace {
 QImage seaside(int size) {
   // A drawn seaside at dusk: sky, sun, sea and a small sailing boat.
   QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   QLinearGradient sky(0, 0, 0, size * 0.62);
@@ -554,6 +555,7 @@ QImage seaside(int size) {
 QImage mountains(int size) {
   // Snowy peaks over a lake under a clear sky.
   QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   const double u = size / 78.0;
@@ -591,6 +593,7 @@ QImage mountains(int size) {
 QImage cat(int size) {
   // A cartoon cat's face on a warm round ground.
   QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.scale(size / 78.0, size / 78.0);
@@ -626,6 +629,7 @@ QImage cat(int size) {
 QImage pattern(int size) {
   // Overlapping translucent circles: an abstract picture.
   QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.scale(size / 78.0, size / 78.0);
