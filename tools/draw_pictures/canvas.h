@@ -41,6 +41,9 @@ void blend(QImage& img, int x, int y, Rgb c, double a);
 void hline(QImage& img, int x0, int x1, int y, Rgb c);
 void vline(QImage& img, int x, int y0, int y1, Rgb c);
 void fill(QImage& img, const QRect& r, Rgb c);
+// The colour fill_grain gives pixel (x, y): c plus the fine grain and the
+// faint mottling of a skin cut from a photograph.
+Rgb grain_colour(int x, int y, Rgb c, int amplitude, std::uint32_t seed);
 // Fills with c plus per-pixel grain of the given amplitude.
 void fill_grain(QImage& img, const QRect& r, Rgb c, int amplitude, std::uint32_t seed);
 // Adds grain to what is already there.

@@ -457,8 +457,8 @@ void text_shade(QImage& img) {
 
 }  // namespace
 
-QImage draw_header_photo(int width, int height) {
-  Dice dice(20240611u);
+QImage draw_header_photo(int width, int height, const PhotoLook& look) {
+  Dice dice(look.seed);
   QImage img = backdrop(width, height);
   bokeh(img, dice, 26, 10, 26, 3);
   out_of_focus_leaves(img, dice);
@@ -468,14 +468,32 @@ QImage draw_header_photo(int width, int height) {
   bouquet(img, dice);
   hands(img);
   text_shade(img);
-  slogan(img);
-  add_grain(img, QRect(0, 0, width, height), 4, 0x4E4Fu);
+  if (look.slogan) slogan(img);
+  turn_hues(img, look.hue_turn);
+  add_grain(img, QRect(0, 0, width, height), 4, 0x4E4Fu ^ (look.seed - 20240611u));
   return img;
 }
 
-QImage draw_avatar_picture(int size) {
+void turn_hues(QImage& img, int degrees) {
+  if (degrees % 360 == 0) return;
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = QColor::fromRgba(line[x]).toHsv();
+      if (c.hsvHue() < 0) continue;  // grey has no hue
+      const QColor turned = QColor::fromHsv((c.hsvHue() + degrees + 360) % 360, c.hsvSaturation(),
+                                            c.value(), c.alpha());
+      line[x] = turned.rgba();
+    }
+  }
+}
+
+namespace {
+
+QImage seaside(int size) {
   // A drawn seaside at dusk: sky, sun, sea and a small sailing boat.
   QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   QLinearGradient sky(0, 0, 0, size * 0.62);
@@ -531,6 +549,115 @@ QImage draw_avatar_picture(int size) {
   }
   p.end();
   add_grain(img, QRect(0, 0, size, size), 3, 0xA7A7u);
+  return img;
+}
+
+QImage mountains(int size) {
+  // Snowy peaks over a lake under a clear sky.
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double u = size / 78.0;
+  QLinearGradient sky(0, 0, 0, size * 0.6);
+  sky.setColorAt(0, QColor(70, 130, 210));
+  sky.setColorAt(1, QColor(200, 226, 246));
+  p.fillRect(QRectF(0, 0, size, size), sky);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(96, 110, 140));
+  QPolygonF far;
+  far << QPointF(0, 50 * u) << QPointF(22 * u, 22 * u) << QPointF(40 * u, 40 * u)
+      << QPointF(58 * u, 16 * u) << QPointF(78 * u, 44 * u) << QPointF(78 * u, 60 * u)
+      << QPointF(0, 60 * u);
+  p.drawPolygon(far);
+  p.setBrush(QColor(250, 252, 255));
+  QPolygonF snow;
+  snow << QPointF(58 * u, 16 * u) << QPointF(64 * u, 25 * u) << QPointF(58 * u, 23 * u)
+       << QPointF(53 * u, 26 * u);
+  p.drawPolygon(snow);
+  QPolygonF snow2;
+  snow2 << QPointF(22 * u, 22 * u) << QPointF(27 * u, 29 * u) << QPointF(21 * u, 27 * u)
+        << QPointF(17 * u, 29 * u);
+  p.drawPolygon(snow2);
+  QLinearGradient lake(0, 58 * u, 0, size);
+  lake.setColorAt(0, QColor(60, 110, 150));
+  lake.setColorAt(1, QColor(30, 64, 96));
+  p.fillRect(QRectF(0, 58 * u, size, size), lake);
+  p.setBrush(QColor(40, 90, 50));
+  p.drawEllipse(QPointF(10 * u, 62 * u), 18 * u, 6 * u);
+  p.end();
+  add_grain(img, QRect(0, 0, size, size), 3, 0xA7A8u);
+  return img;
+}
+
+QImage cat(int size) {
+  // A cartoon cat's face on a warm round ground.
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(size / 78.0, size / 78.0);
+  p.fillRect(QRectF(0, 0, 78, 78), QColor(250, 214, 120));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 236, 170));
+  p.drawEllipse(QPointF(39, 39), 34, 34);
+  p.setBrush(QColor(120, 120, 130));
+  QPolygonF ear1;
+  ear1 << QPointF(16, 30) << QPointF(20, 8) << QPointF(34, 20);
+  QPolygonF ear2;
+  ear2 << QPointF(62, 30) << QPointF(58, 8) << QPointF(44, 20);
+  p.drawPolygon(ear1);
+  p.drawPolygon(ear2);
+  p.drawEllipse(QPointF(39, 42), 25, 22);
+  p.setBrush(QColor(250, 250, 246));
+  p.drawEllipse(QPointF(39, 52), 13, 9);
+  p.setBrush(QColor(40, 44, 40));
+  p.drawEllipse(QPointF(30, 38), 3.4, 4.2);
+  p.drawEllipse(QPointF(48, 38), 3.4, 4.2);
+  p.setBrush(QColor(236, 120, 140));
+  p.drawEllipse(QPointF(39, 48), 2.6, 2);
+  p.setPen(QPen(QColor(60, 60, 66), 1.0));
+  for (int i = -1; i <= 1; ++i) {
+    p.drawLine(QPointF(26, 51 + 2 * i), QPointF(12, 49 + 4 * i));
+    p.drawLine(QPointF(52, 51 + 2 * i), QPointF(66, 49 + 4 * i));
+  }
+  p.end();
+  add_grain(img, QRect(0, 0, size, size), 2, 0xA7A9u);
+  return img;
+}
+
+QImage pattern(int size) {
+  // Overlapping translucent circles: an abstract picture.
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(size / 78.0, size / 78.0);
+  p.fillRect(QRectF(0, 0, 78, 78), QColor(36, 40, 70));
+  Dice dice(77u);
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 9; ++i) {
+    const QColor c = QColor::fromHsv(dice.below(360), 160, 240, 150);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(dice.range(0, 78), dice.range(0, 78)), dice.range(8, 24),
+                  dice.range(8, 24));
+  }
+  p.end();
+  add_grain(img, QRect(0, 0, size, size), 2, 0xA7AAu);
+  return img;
+}
+
+}  // namespace
+
+QImage draw_avatar_picture(int size, const AvatarLook& look) {
+  QImage img;
+  switch (look.scene) {
+    case AvatarScene::kSeaside: img = seaside(size); break;
+    case AvatarScene::kMountains: img = mountains(size); break;
+    case AvatarScene::kCat: img = cat(size); break;
+    case AvatarScene::kPattern: img = pattern(size); break;
+  }
+  turn_hues(img, look.hue_turn);
   return img;
 }
 

@@ -567,11 +567,12 @@ Rgb second_colour_of(int i) { return kPalette[(i * 5 + 4 + i / 24) % 12]; }
 
 }  // namespace
 
-QImage motif_icon(int glyph, int ground, Rgb base, Rgb second) {
-  QImage img(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
+QImage motif_icon(int glyph, int ground, Rgb base, Rgb second, int size) {
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
+  if (size != kIconSize) p.scale(size / double(kIconSize), size / double(kIconSize));
   const int g = glyph % kGlyphCount;
 
   GlyphColours c;
@@ -622,12 +623,13 @@ QImage motif_icon(int glyph, int ground, Rgb base, Rgb second) {
   return img;
 }
 
-QImage icon_lit(int index) {
-  return motif_icon(glyph_of(index), ground_of(index), colour_of(index), second_colour_of(index));
+QImage icon_lit(int index, int size) {
+  return motif_icon(glyph_of(index), ground_of(index), colour_of(index), second_colour_of(index),
+                    size);
 }
 
-QImage icon_unlit(int index) {
-  QImage img = icon_lit(index);
+QImage icon_unlit(int index, int size) {
+  QImage img = icon_lit(index, size);
   for (int y = 0; y < img.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < img.width(); ++x) {
@@ -653,6 +655,10 @@ void draw_icon(QImage& dst, int x, int y, const QImage& icon) {
 
 void draw_hidden_badge(QImage& dst, int x, int y) {
   QPainter p(&dst);
+  draw_hidden_badge(p, x, y);
+}
+
+void draw_hidden_badge(QPainter& p, int x, int y) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QPen(QColor(150, 20, 14), 0.8));
   QRadialGradient g(QPointF(x + 3, y + 11), 4);

@@ -58,4 +58,14 @@ bool write_file(const std::string& path, const Bytes& bytes) {
   return (std::fclose(f) == 0) && ok;
 }
 
+JpegOptions background_jpeg_options() {
+  JpegOptions o;
+  for (int i = 0; i < 64; ++i) {
+    o.luminance[i] = 1;
+    o.chrominance[i] = 1;
+  }
+  o.jfif = true;
+  return o;
+}
+
 }  // namespace sorvane::draw

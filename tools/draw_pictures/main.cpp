@@ -2,9 +2,11 @@
 // folder (by default the source tree's app/pictures/).
 //
 //   sorvane_draw_pictures [--out DIR] [--preview]
+//   sorvane_draw_pictures --corpus DIR
 //
 // --preview also writes composite-preview.png, the composite as the display
-// area shows it, decoded from the files just written.
+// area shows it, decoded from the files just written. --corpus draws the
+// card corpus into DIR instead (see corpus.h).
 
 #include <QBuffer>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "corpus.h"
 #include "pictures.h"
 #include "text.h"
 #include "writers.h"
@@ -38,16 +41,6 @@ const unsigned kStdChrominance[64] = {
 unsigned scaled(unsigned v, double f, unsigned lo, unsigned hi) {
   const unsigned s = static_cast<unsigned>(v * f + 0.5);
   return s < lo ? lo : (s > hi ? hi : s);
-}
-
-JpegOptions background_options() {
-  JpegOptions o;
-  for (int i = 0; i < 64; ++i) {
-    o.luminance[i] = 1;
-    o.chrominance[i] = 1;
-  }
-  o.jfif = true;
-  return o;
 }
 
 JpegOptions panel_options() {
@@ -95,13 +88,16 @@ int main(int argc, char** argv) {
 
   std::string out_dir = SORVANE_PICTURES_DIR;
   bool preview = false;
+  std::string corpus_dir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       out_dir = argv[++i];
     } else if (std::strcmp(argv[i], "--preview") == 0) {
       preview = true;
+    } else if (std::strcmp(argv[i], "--corpus") == 0 && i + 1 < argc) {
+      corpus_dir = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--out DIR] [--preview]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--out DIR] [--preview] | --corpus DIR\n", argv[0]);
       return 2;
     }
   }
@@ -109,8 +105,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sorvane_draw_pictures: the font WenQuanYi Micro Hei is missing\n");
     return 1;
   }
+  if (!corpus_dir.empty()) {
+    const CorpusResult corpus = write_corpus(corpus_dir);
+    if (!corpus.ok) {
+      std::fprintf(stderr, "sorvane_draw_pictures: %s\n", corpus.error.c_str());
+      return 1;
+    }
+    std::printf("card corpus: %d files and manifest.tsv in %s\n", corpus.files, corpus_dir.c_str());
+    return 0;
+  }
 
-  const Bytes background = encode_jpeg(draw_background(), background_options());
+  const Bytes background = encode_jpeg(draw_background(), background_jpeg_options());
   const Bytes overlay = encode_png_rgba(draw_overlay());
   const Bytes panel = encode_jpeg(draw_panel(), panel_options());
   const Bytes window_icon = encode_ico(draw_window_icon());

@@ -46,6 +46,8 @@ CornerInsets inner_panel_corners();
 // A solid triangle 5 wide and 9 tall centred on row cy, pointing left or
 // right, with its leftmost column at x.
 void draw_arrow(QImage& img, int x, int cy, bool left, Rgb colour, Rgb shade);
+class ScaledCanvas;
+void draw_arrow(ScaledCanvas& c, int x, int cy, bool left, Rgb colour, Rgb shade);
 
 QImage draw_background();      // 460 x 679, opaque
 QImage draw_overlay();         // 460 x 879, ARGB32 (alpha 0 or 255)

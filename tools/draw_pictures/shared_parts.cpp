@@ -1,6 +1,7 @@
 #include <QPainter>
 
 #include "pictures.h"
+#include "scaled_canvas.h"
 
 namespace sorvane::draw {
 
@@ -21,16 +22,21 @@ CornerInsets inner_panel_corners() {
 }
 
 void draw_arrow(QImage& img, int x, int cy, bool left, Rgb colour, Rgb shade) {
+  ScaledCanvas c(img, 1.0);
+  draw_arrow(c, x, cy, left, colour, shade);
+}
+
+void draw_arrow(ScaledCanvas& c, int x, int cy, bool left, Rgb colour, Rgb shade) {
   // Column i (0..4) from the tip holds a run of 2i+1 rows centred on cy; the
   // tip column is a single pixel, the base column all nine rows.
   for (int i = 0; i < 5; ++i) {
     const int col = left ? x + i : x + 4 - i;
     const int half = i;
-    for (int dy = -half; dy <= half; ++dy) put(img, col, cy + dy, colour);
+    for (int dy = -half; dy <= half; ++dy) c.put(col, cy + dy, colour);
     // A one-pixel darker rim under the slanted edges gives the pressed-in
     // look of the client's small arrow buttons.
     if (i < 4) {
-      put(img, col, cy + half + 1, mix(colour, shade, 0.5));
+      c.put(col, cy + half + 1, mix(colour, shade, 0.5));
     }
   }
 }

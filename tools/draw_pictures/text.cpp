@@ -33,6 +33,8 @@ QFont make_font(const TextStyle& style) {
 
 }  // namespace
 
+QFont interface_font(const TextStyle& style) { return make_font(style); }
+
 bool load_interface_font() {
   const char* const candidates[] = {
       "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
@@ -111,15 +113,16 @@ void draw_text_centred(QImage& img, const QRect& box, const QString& text, const
   draw_text_at_ink(img, left, top, text, style);
 }
 
-void draw_text_fitted(QImage& img, const QRect& box, const QString& text, const TextStyle& style) {
+void draw_text_fitted(QImage& img, const QRect& box, const QString& text, const TextStyle& style,
+                      const FitRange& range) {
   // Pick the pixel size and letter spacing whose ink box comes closest to
   // the box (height weighs more: a label's size is read from its height),
   // then centre the ink in it.
   TextStyle s = style;
   TextStyle best = style;
   int best_cost = 1 << 20;
-  for (int px = 10; px <= 15; ++px) {
-    for (int spacing = 0; spacing <= 4; ++spacing) {
+  for (int px = range.smallest; px <= range.largest; ++px) {
+    for (int spacing = 0; spacing <= range.widest_spacing; ++spacing) {
       s.pixel_size = px;
       s.letter_spacing = spacing;
       const QRect ink = ink_box(text, s);

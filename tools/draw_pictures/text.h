@@ -3,6 +3,7 @@
 // Text as a desktop chat client draws it: the CJK interface font at about
 // 12 pixels, greyscale-antialiased, placed by the box its ink covers.
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -23,6 +24,10 @@ struct TextStyle {
   int letter_spacing = 0;  // extra pixels between characters
 };
 
+// The interface font in the given style, for painters that set their own
+// text.
+QFont interface_font(const TextStyle& style);
+
 // The ink box of `text` when drawn with its pen at (0, 0) on the baseline.
 QRect ink_box(const QString& text, const TextStyle& style);
 // Draws text so that its ink box starts at (left, top).
@@ -36,6 +41,13 @@ void draw_text_baseline(QImage& img, int x, int baseline, const QString& text,
 int text_width(const QString& text, const TextStyle& style);
 // Scales the text horizontally and vertically so that its ink fills exactly
 // `box` (used for the few labels whose extent the layout fixes to the pixel).
-void draw_text_fitted(QImage& img, const QRect& box, const QString& text, const TextStyle& style);
+// The pixel sizes and letter spacings the fitting tries.
+struct FitRange {
+  int smallest = 10;
+  int largest = 15;
+  int widest_spacing = 4;
+};
+void draw_text_fitted(QImage& img, const QRect& box, const QString& text, const TextStyle& style,
+                      const FitRange& range = FitRange{});
 
 }  // namespace sorvane::draw

@@ -23,6 +23,10 @@ struct JpegOptions {
   unsigned restart_interval = 0; // in MCUs; 0 writes no DRI
 };
 
+// The options the built-in background is written with: every quantiser 1,
+// so the file keeps the drawing almost exactly.
+JpegOptions background_jpeg_options();
+
 // Baseline JPEG, 8 bits, Y Cb Cr all sampled 1 x 1, standard Huffman tables,
 // one scan.
 Bytes encode_jpeg(const QImage& image, const JpegOptions& options);
