@@ -14,6 +14,10 @@
 //  - pictures without a card: none moved.
 //
 //   sorvane_card_corpus_check DIR
+//   sorvane_card_corpus_check --show PICTURE OUT.bmp
+//
+// The second form writes what the display area shows (without the panel)
+// once PICTURE has come in, to look at.
 //
 // Exits 1 when a goal is missed: every card at 100 % exact, at least 98 %
 // of the others within 1 pixel, no picture without a card moved.
@@ -32,6 +36,7 @@
 #include "display/intake/picture_intake.h"
 #include "display/model/display_model.h"
 #include "display/picture.h"
+#include "services/bmp_encoder.h"
 
 namespace sorvane {
 namespace {
@@ -112,6 +117,15 @@ struct Tally {
 
 int main(int argc, char** argv) {
   using namespace sorvane;
+  if (argc == 4 && std::string(argv[1]) == "--show") {
+    IntakeResult in = intake_picture(read_file(argv[2]));
+    if (!in) return 1;
+    const PlacedBackground placed = place_background(std::move(in).take_bytes(), reference());
+    const ByteBuffer bmp = encode_bmp24(composite(placed.bytes, {placed.origin_x, placed.origin_y}));
+    std::ofstream(argv[3], std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                   static_cast<std::streamsize>(bmp.size()));
+    return 0;
+  }
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
     return 2;
