@@ -83,7 +83,7 @@ ByteBuffer corpus_screenshot() {
     std::istringstream fields(line);
     std::string file, kind, scale;
     fields >> file >> kind >> scale;
-    if (kind == "screenshot" && scale == "2.00") {
+    if (kind == "screenshot" && !scale.empty() && std::stod(scale) == 2.0) {
       ByteBuffer b = read_file(folder + "/" + file);
       if (!b.empty()) return b;
     }
