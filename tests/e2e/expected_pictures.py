@@ -5,8 +5,8 @@ import functools
 import os
 import unittest
 
-from sorvane_app import DISPLAY_AREA, PICTURES, RunningSorvane, decode_rgb
-from xvfb_session import XvfbSession, remove_dir, scratch_dir
+from sorvane_app import DISPLAY_AREA, PICTURES, SAVE_BUTTON, RunningSorvane, decode_rgb
+from xvfb_session import XvfbSession, remove_dir, scratch_dir, wait_file_written
 
 W, H = DISPLAY_AREA[2], DISPLAY_AREA[3]
 PANEL_X, PANEL_Y, PANEL_W, PANEL_H = 35, 169, 372, 435  # in the display area
@@ -82,3 +82,15 @@ class WithRunningSorvane(unittest.TestCase):
         # row: the area's own fill colour.
         self.fill = self.app.display_pixels()[877 * W * 3:877 * W * 3 + 3]
         self.builtin = decode_rgb(os.path.join(PICTURES, "background.jpg"))
+
+    def save_and_check(self, name, expected):
+        """Saves through the Save button's dialog into the scratch folder
+        and checks the BMP's pixels against `expected`."""
+        path = os.path.join(self.dir, name)
+        self.app.press(SAVE_BUTTON)
+        self.app.choose_file("save", path)
+        self.app.wait_dialogs_closed()
+        wait_file_written(path, self.app.process.pid)
+        with open(path, "rb") as f:
+            pixels = bmp_pixels(f.read())
+        self.assertTrue(pixels == expected, first_difference(pixels, expected))

@@ -8,9 +8,8 @@ area showed."""
 import os
 import unittest
 
-from expected_pictures import W, H, WithRunningSorvane, bmp_pixels, expected_composite, first_difference
-from sorvane_app import DISPLAY_AREA, PICTURES, SAVE_BUTTON, decode_rgb, system_python
-from xvfb_session import wait_file_written
+from expected_pictures import W, H, WithRunningSorvane, expected_composite, first_difference
+from sorvane_app import DISPLAY_AREA, PICTURES, decode_rgb, system_python
 
 DRAW_DESKTOP = r"""
 import sys, PIL.Image as I, PIL.ImageDraw as D
@@ -75,17 +74,6 @@ class CardPlacementTest(WithRunningSorvane):
         self.app.wait_display(expected_composite(background, self.fill, True), what,
                               first_difference, timeout)
 
-    def save(self, name, background):
-        path = os.path.join(self.dir, name)
-        self.app.press(SAVE_BUTTON)
-        self.app.choose_file("save", path)
-        self.app.wait_dialogs_closed()
-        wait_file_written(path, self.app.process.pid)
-        with open(path, "rb") as f:
-            pixels = bmp_pixels(f.read())
-        expected = expected_composite(background, self.fill, True)
-        self.assertTrue(pixels == expected, first_difference(pixels, expected))
-
     def area_point(self, x, y):
         left, top, _w, _h = self.app.screen_rect(DISPLAY_AREA)
         return left + x, top + y
@@ -112,7 +100,7 @@ class CardPlacementTest(WithRunningSorvane):
         self.drag((200, 60), (160, 85))
         dragged = crop(screenshot, x - 2 + 40, y - 10 - 25)
         self.assertShows(dragged, "the card dragged")
-        self.save("dragged.bmp", dragged)
+        self.save_and_check("dragged.bmp", expected_composite(dragged, self.fill, True))
 
         # The save button has the focus now; a click gives it back to the area.
         self.session.click(*self.area_point(200, 60))
@@ -129,7 +117,7 @@ class CardPlacementTest(WithRunningSorvane):
         self.paste_picture(path)
         shown = halved(screenshot, x, y)
         self.assertShows(shown, "the 200 % card at 100 % under the overlay", timeout=30)
-        self.save("placed-200.bmp", shown)
+        self.save_and_check("placed-200.bmp", expected_composite(shown, self.fill, True))
 
 
 if __name__ == "__main__":

@@ -5,13 +5,11 @@ says why; Ctrl+Z and Ctrl+Y walk back and forth; a save after each holds
 what the area showed."""
 
 import os
-import subprocess
 import unittest
 
-from expected_pictures import (WithRunningSorvane, bmp_pixels, expected_composite,
+from expected_pictures import (WithRunningSorvane, expected_composite,
                                first_difference)
-from sorvane_app import SAVE_BUTTON, UPLOAD_BUTTON, system_python
-from xvfb_session import wait_file_written
+from sorvane_app import UPLOAD_BUTTON, system_python
 
 INTAKE_TITLE = "上传图片"
 
@@ -77,17 +75,6 @@ class ScreenshotsTest(WithRunningSorvane):
         self.app.choose_file("open", path)
         self.app.wait_dialogs_closed()
 
-    def save(self, name, expected):
-        """Saves through the dialog and checks the BMP's pixels."""
-        path = os.path.join(self.dir, name)
-        self.app.press(SAVE_BUTTON)
-        self.app.choose_file("save", path)
-        self.app.wait_dialogs_closed()
-        wait_file_written(path, self.app.process.pid)
-        with open(path, "rb") as f:
-            pixels = bmp_pixels(f.read())
-        self.assertTrue(pixels == expected, first_difference(pixels, expected))
-
     def test_png_and_webp_by_upload_pasted_file_and_drop(self):
         # Drops first: on Xvfb a drag that follows a paste from xclip at once
         # sometimes never delivers its drop.
@@ -133,7 +120,7 @@ class ScreenshotsTest(WithRunningSorvane):
         self.assertShows(first_bg, "the first screenshot")
         self.paste_file(second)
         self.assertShows(second_bg, "the second screenshot")
-        self.save("after-second.bmp", expected_composite(second_bg, self.fill, True))
+        self.save_and_check("after-second.bmp", expected_composite(second_bg, self.fill, True))
 
         steps = (("ctrl+z", first_bg, "first"), ("ctrl+z", self.builtin, "builtin"),
                  ("ctrl+y", first_bg, "first-again"), ("ctrl+shift+z", second_bg, "second-again"))
@@ -141,7 +128,7 @@ class ScreenshotsTest(WithRunningSorvane):
             with self.subTest(keys=keys, shows=name):
                 self.session.key(self.app.window, keys)
                 self.assertShows(background, f"the {name} background after {keys}")
-                self.save(f"after-{name}.bmp", expected_composite(background, self.fill, True))
+                self.save_and_check(f"after-{name}.bmp", expected_composite(background, self.fill, True))
 
 
 if __name__ == "__main__":
