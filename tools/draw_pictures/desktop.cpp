@@ -390,13 +390,14 @@ QImage draw_desktop(QSize screen, double scale, std::uint32_t seed, const QRect&
 }
 
 QImage draw_photo(QSize size, std::uint32_t seed) {
-  // The header's photograph at a quarter of the area, zoomed: soft focus
-  // hides the zoom.
+  // The header's kind of photograph drawn at a third of the size and
+  // zoomed: soft focus hides the zoom.
   PhotoLook look;
   look.seed = seed;
   look.hue_turn = static_cast<int>(seed * 47 % 360);
-  look.slogan = seed % 2 == 0;
-  const QImage small = draw_header_photo(size.width() / 2, size.height() / 2, look);
+  look.slogan = seed % 3 == 0;
+  look.owner_shade = false;
+  const QImage small = draw_header_photo(size.width() / 3, size.height() / 3, look);
   return small.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB32);
 }
