@@ -1,7 +1,8 @@
 // The drawing tool's profile card: the default owner at scale 1 is the
 // built-in background, every owner shares the client's own structure, and a
 // card drawn at a display scale keeps that structure's colours on the device
-// pixels d(v) = floor(v * scale + 0.5) lay out.
+// pixels d(v) = floor(v * scale + 0.5) lay out. And the image viewer's zoom
+// the card corpus uses.
 
 #include <QFile>
 #include <QImage>
@@ -14,6 +15,7 @@
 
 #include "card.h"
 #include "pictures.h"
+#include "resample.h"
 #include "scaled_canvas.h"
 #include "text.h"
 #include "writers.h"
@@ -169,6 +171,29 @@ TEST_F(CardDrawing, DesktopShowsInExactlyTheRoundedCornersAtEveryScale) {
     // The pixel just inside each top corner's cut is the outline, not desktop.
     EXPECT_FALSE(same(get(card, device_edge(3, s.scale), 0), desktop)) << s.scale;
     EXPECT_FALSE(same(get(card, device_edge(kCardWidth - 3, s.scale) - 1, 0), desktop)) << s.scale;
+  }
+}
+
+struct Zoom {
+  const char* name;
+  Filter filter;
+};
+
+const Zoom kZooms[] = {{"bilinear", Filter::kBilinear}, {"bicubic", Filter::kBicubic}};
+
+TEST_F(CardDrawing, ViewerZoomKeepsACardAtFactorOneAndAFlatPictureFlat) {
+  const QImage card = draw_card(default_profile(), 1.0).convertToFormat(QImage::Format_RGB32);
+  QImage flat(10, 10, QImage::Format_RGB32);
+  flat.fill(QColor(84, 184, 0));
+  for (const Zoom& z : kZooms) {
+    EXPECT_TRUE(resample(card, 1.0, z.filter) == card) << z.name;
+    const QImage zoomed = resample(flat, 1.75, z.filter);
+    ASSERT_EQ(zoomed.size(), QSize(18, 18)) << z.name;
+    for (int y = 0; y < zoomed.height(); ++y) {
+      for (int x = 0; x < zoomed.width(); ++x) {
+        EXPECT_TRUE(same(get(zoomed, x, y), Rgb{84, 184, 0})) << z.name << " at " << x << "," << y;
+      }
+    }
   }
 }
 
