@@ -38,7 +38,7 @@ void draw_outline(ScaledCanvas& c) {
   c.vline(kCardWidth - 1, 0, h - 1, kOutline);
   // Top corners: the desktop shows through the three outermost pixels, and
   // the outline bends round them, half-blended.
-  const int corner[3] = {3, 2, 1};
+  const int* corner = kTopCornerCut;
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < corner[y]; ++x) {
       c.put(x, y, kDesktop);
@@ -372,7 +372,7 @@ void draw_bottom_edge(ScaledCanvas& c) {
   c.hline(1, 458, 677, Rgb{166, 200, 150});
   c.hline(0, 459, 678, kOutline);
   // Rounded bottom corners.
-  const int corner[3] = {0, 1, 3};  // desktop pixels on rows 676, 677, 678
+  const int* corner = kBottomCornerCut;  // desktop pixels on rows 676, 677, 678
   for (int i = 0; i < 3; ++i) {
     const int y = 676 + i;
     for (int x = 0; x < corner[i]; ++x) {
@@ -430,6 +430,21 @@ QImage draw_card(const CardProfile& profile, double scale) {
   draw_outline(c);
   draw_bottom_edge(c);
   return img;
+}
+
+QRegion card_corners(double scale) {
+  QRegion corners;
+  auto cut = [&](int x0, int x1, int y) {
+    corners += QRect(QPoint(device_edge(x0, scale), device_edge(y, scale)),
+                     QPoint(device_edge(x1, scale) - 1, device_edge(y + 1, scale) - 1));
+  };
+  for (int i = 0; i < 3; ++i) {
+    cut(0, kTopCornerCut[i], i);
+    cut(kCardWidth - kTopCornerCut[i], kCardWidth, i);
+    cut(0, kBottomCornerCut[i], kBackgroundHeight - 3 + i);
+    cut(kCardWidth - kBottomCornerCut[i], kCardWidth, kBackgroundHeight - 3 + i);
+  }
+  return corners;
 }
 
 QImage draw_background() { return draw_card(default_profile(), 1.0); }

@@ -6,6 +6,7 @@
 // same on every card.
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 
 #include <cstdint>
@@ -39,6 +40,14 @@ struct CardProfile {
   int hidden_tenths = 7;
   std::uint32_t hidden_seed = 0x5EEDu;
 };
+
+// The rounded corners of the window: how many pixels of the three top rows
+// and of the three bottom rows (from the left and from the right) lie
+// outside it, where a screenshot shows what is behind the window.
+constexpr int kTopCornerCut[3] = {3, 2, 1};
+constexpr int kBottomCornerCut[3] = {0, 1, 3};
+// Those pixels on the card at `scale`, in device pixels.
+QRegion card_corners(double scale);
 
 // The owner shown by the built-in background.
 CardProfile default_profile();

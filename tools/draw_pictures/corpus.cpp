@@ -101,13 +101,16 @@ class CorpusWriter {
   std::string error_;
 };
 
-// The card set into a desktop at a seeded place, no window over it.
+// The card set into a desktop at a seeded place, no window over it; the
+// desktop shows through the window's rounded corners.
 QImage screenshot_with(const QImage& card, double scale, std::uint32_t seed, QPoint* at) {
   const QSize screen = screen_size(scale);
   *at = place_card(screen, card.size(), scale, seed);
-  QImage shot = draw_desktop(screen, scale, seed, QRect(*at, card.size()));
-  draw_window_shadow(shot, QRect(*at, card.size()), scale);
+  const QRect frame(*at, card.size());
+  QImage shot = draw_desktop(screen, scale, seed, frame);
+  draw_window_shadow(shot, frame, scale);
   QPainter p(&shot);
+  p.setClipRegion(QRegion(frame).subtracted(card_corners(scale).translated(*at)));
   p.drawImage(*at, card);
   return shot;
 }

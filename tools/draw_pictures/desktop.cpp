@@ -67,47 +67,50 @@ QString sentence(Dice& dice, int words) {
   return s + QLatin1Char('.');
 }
 
-void draw_wallpaper(QImage& img, Dice& dice) {
+void light_circles(QPainter& p, QSize size, Dice& dice) {
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 30; ++i) {
+    const double r = dice.range(0.02, 0.12) * size.width();
+    QRadialGradient g(QPointF(dice.range(0, size.width()), dice.range(0, size.height())), r);
+    g.setColorAt(0, QColor(255, 255, 255, 50));
+    g.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(g);
+    p.drawEllipse(g.center(), r, r);
+  }
+}
+
+void rolling_hills(QPainter& p, QSize size, int hue, Dice& dice) {
+  p.setPen(Qt::NoPen);
+  for (int layer = 0; layer < 4; ++layer) {
+    QPainterPath hill;
+    const double base = size.height() * (0.45 + 0.13 * layer);
+    hill.moveTo(0, size.height());
+    for (int x = 0; x <= 16; ++x) {
+      const double wave = std::sin(x * 0.7 + layer * 1.3 + dice.range(0, 0.4));
+      hill.lineTo(size.width() * x / 16.0, base + wave * size.height() * 0.05);
+    }
+    hill.lineTo(size.width(), size.height());
+    p.setBrush(QColor::fromHsv((hue + 20 * layer) % 360, 120, 150 - 25 * layer));
+    p.drawPath(hill);
+  }
+}
+
+// A gradient, with circles of light or hills over it, or a photograph.
+QImage draw_wallpaper(QSize size, Dice& dice) {
   const int style = dice.below(4);
+  if (style == 3) return draw_photo(size, static_cast<std::uint32_t>(dice.below(1000)));
+  QImage img(size, QImage::Format_RGB32);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   const QColor a = QColor::fromHsv(dice.below(360), 60 + dice.below(120), 90 + dice.below(120));
   const QColor b = QColor::fromHsv(dice.below(360), 60 + dice.below(120), 40 + dice.below(160));
-  QLinearGradient g(0, 0, img.width() * dice.range(0, 1), img.height());
+  QLinearGradient g(0, 0, size.width() * dice.range(0, 1), size.height());
   g.setColorAt(0, a);
   g.setColorAt(1, b);
   p.fillRect(img.rect(), g);
-  if (style == 1) {
-    // Soft circles of light.
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 30; ++i) {
-      const double r = dice.range(0.02, 0.12) * img.width();
-      QRadialGradient rg(QPointF(dice.range(0, img.width()), dice.range(0, img.height())), r);
-      rg.setColorAt(0, QColor(255, 255, 255, 50));
-      rg.setColorAt(1, QColor(255, 255, 255, 0));
-      p.setBrush(rg);
-      p.drawEllipse(rg.center(), r, r);
-    }
-  } else if (style == 2) {
-    // Rolling hills.
-    p.setPen(Qt::NoPen);
-    for (int layer = 0; layer < 4; ++layer) {
-      QPainterPath hill;
-      const double base = img.height() * (0.45 + 0.13 * layer);
-      hill.moveTo(0, img.height());
-      for (int x = 0; x <= 16; ++x) {
-        hill.lineTo(img.width() * x / 16.0,
-                    base + std::sin(x * 0.7 + layer * 1.3 + dice.range(0, 0.4)) * img.height() * 0.05);
-      }
-      hill.lineTo(img.width(), img.height());
-      p.setBrush(QColor::fromHsv((b.hsvHue() + 20 * layer) % 360, 120, 150 - 25 * layer));
-      p.drawPath(hill);
-    }
-  } else if (style == 3) {
-    // A photograph as wallpaper.
-    p.end();
-    img = draw_photo(img.size(), dice.below(1000));
-  }
+  if (style == 1) light_circles(p, size, dice);
+  if (style == 2) rolling_hills(p, size, b.hsvHue(), dice);
+  return img;
 }
 
 void draw_title_bar(QPainter& p, const QRectF& r, const QString& title, bool dark, Dice& dice) {
@@ -381,8 +384,7 @@ void draw_window_shadow(QImage& img, const QRect& frame, double scale) {
 
 QImage draw_desktop(QSize screen, double scale, std::uint32_t seed, const QRect& keep_clear) {
   Dice dice(seed);
-  QImage img(screen, QImage::Format_RGB32);
-  draw_wallpaper(img, dice);
+  QImage img = draw_wallpaper(screen, dice);
   draw_desktop_icons(img, scale, dice, keep_clear);
   draw_windows(img, scale, dice, keep_clear, 2 + dice.below(4));
   draw_taskbar(img, scale, dice);
@@ -390,13 +392,14 @@ QImage draw_desktop(QSize screen, double scale, std::uint32_t seed, const QRect&
 }
 
 QImage draw_photo(QSize size, std::uint32_t seed) {
-  // The header's photograph at a quarter of the area, zoomed: soft focus
-  // hides the zoom.
+  // The header's kind of photograph drawn at a third of the size and
+  // zoomed: soft focus hides the zoom.
   PhotoLook look;
   look.seed = seed;
   look.hue_turn = static_cast<int>(seed * 47 % 360);
-  look.slogan = seed % 2 == 0;
-  const QImage small = draw_header_photo(size.width() / 2, size.height() / 2, look);
+  look.slogan = seed % 3 == 0;
+  look.owner_shade = false;
+  const QImage small = draw_header_photo(size.width() / 3, size.height() / 3, look);
   return small.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB32);
 }

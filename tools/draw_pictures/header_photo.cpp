@@ -467,7 +467,7 @@ QImage draw_header_photo(int width, int height, const PhotoLook& look) {
   bokeh(img, dice, 14, 4, 9, 1);
   bouquet(img, dice);
   hands(img);
-  text_shade(img);
+  if (look.owner_shade) text_shade(img);
   if (look.slogan) slogan(img);
   turn_hues(img, look.hue_turn);
   add_grain(img, QRect(0, 0, width, height), 4, 0x4E4Fu ^ (look.seed - 20240611u));

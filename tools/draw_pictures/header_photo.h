@@ -17,6 +17,7 @@ struct PhotoLook {
   std::uint32_t seed = 20240611u;
   int hue_turn = 0;  // degrees round the colour wheel
   bool slogan = true;
+  bool owner_shade = true;  // the darkening behind the owner's lines
 };
 enum class AvatarScene { kSeaside, kMountains, kCat, kPattern };
 struct AvatarLook {

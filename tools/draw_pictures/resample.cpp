@@ -64,7 +64,9 @@ QImage pass_rows(const QImage& src, int out_width, double factor, Filter f) {
   return out;
 }
 
-QImage transposed(const QImage& img) { return img.transformed(QTransform(0, 1, 1, 0, 0, 0)); }
+QImage transposed(const QImage& img) {
+  return img.transformed(QTransform(0, 1, 1, 0, 0, 0)).convertToFormat(QImage::Format_RGB32);
+}
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 // The drawing tool's profile card: the default owner at scale 1 is the
 // built-in background, every owner shares the client's own structure, and a
 // card drawn at a display scale keeps that structure's colours on the device
-// pixels d(v) = floor(v * scale + 0.5) lay out.
+// pixels d(v) = floor(v * scale + 0.5) lay out. And the image viewer's zoom
+// the card corpus uses.
 
 #include <QFile>
 #include <QImage>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "card.h"
+#include "pictures.h"
+#include "resample.h"
 #include "scaled_canvas.h"
 #include "text.h"
 #include "writers.h"
@@ -39,14 +43,20 @@ TEST_F(CardDrawing, DefaultOwnerAtScaleOneIsTheBuiltInBackgroundFile) {
   EXPECT_TRUE(drawn == file);
 }
 
+// A card's device size, and how many device pixels its rounded corners
+// leave to the desktop (20 logical pixels).
 struct Size {
   double scale;
   int width;
   int height;
+  int corner_area;
 };
 
-const Size kSizes[] = {
-    {1.0, 460, 679}, {1.25, 575, 849}, {1.5, 690, 1019}, {1.75, 805, 1188}, {2.0, 920, 1358}};
+const Size kSizes[] = {{1.0, 460, 679, 20},
+                       {1.25, 575, 849, 32},
+                       {1.5, 690, 1019, 51},
+                       {1.75, 805, 1188, 56},
+                       {2.0, 920, 1358, 80}};
 
 TEST_F(CardDrawing, CardAtEachScaleIsTheScaledLogicalSize) {
   for (const Size& s : kSizes) {
@@ -138,6 +148,50 @@ TEST_F(CardDrawing, ScaledCardKeepsTheStructuresColoursOnItsDevicePixels) {
         if (at < 0 || at >= limit) continue;
         const Rgb beside = down ? get(card, at, y0) : get(card, x0, at);
         EXPECT_FALSE(same(beside, p.colour)) << p.name << " at scale " << s.scale << " spills to " << at;
+      }
+    }
+  }
+}
+
+TEST_F(CardDrawing, DesktopShowsInExactlyTheRoundedCornersAtEveryScale) {
+  const Rgb desktop{250, 251, 250};
+  for (const Size& s : kSizes) {
+    const QImage card = draw_card(default_profile(), s.scale);
+    const QRegion corners = card_corners(s.scale);
+    int area = 0;
+    for (const QRect& r : corners) area += r.width() * r.height();
+    EXPECT_EQ(area, s.corner_area) << s.scale;
+    for (const QRect& r : corners) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+          EXPECT_TRUE(same(get(card, x, y), desktop)) << "scale " << s.scale << " at " << x << "," << y;
+        }
+      }
+    }
+    // The pixel just inside each top corner's cut is the outline, not desktop.
+    EXPECT_FALSE(same(get(card, device_edge(3, s.scale), 0), desktop)) << s.scale;
+    EXPECT_FALSE(same(get(card, device_edge(kCardWidth - 3, s.scale) - 1, 0), desktop)) << s.scale;
+  }
+}
+
+struct Zoom {
+  const char* name;
+  Filter filter;
+};
+
+const Zoom kZooms[] = {{"bilinear", Filter::kBilinear}, {"bicubic", Filter::kBicubic}};
+
+TEST_F(CardDrawing, ViewerZoomKeepsACardAtFactorOneAndAFlatPictureFlat) {
+  const QImage card = draw_card(default_profile(), 1.0).convertToFormat(QImage::Format_RGB32);
+  QImage flat(10, 10, QImage::Format_RGB32);
+  flat.fill(QColor(84, 184, 0));
+  for (const Zoom& z : kZooms) {
+    EXPECT_TRUE(resample(card, 1.0, z.filter) == card) << z.name;
+    const QImage zoomed = resample(flat, 1.75, z.filter);
+    ASSERT_EQ(zoomed.size(), QSize(18, 18)) << z.name;
+    for (int y = 0; y < zoomed.height(); ++y) {
+      for (int x = 0; x < zoomed.width(); ++x) {
+        EXPECT_TRUE(same(get(zoomed, x, y), Rgb{84, 184, 0})) << z.name << " at " << x << "," << y;
       }
     }
   }
