@@ -5,9 +5,11 @@
 //
 //  - cards at 100 %, alone or in a desktop screenshot: found at exactly
 //    their corner, and the area shows what it shows with that user's card
-//    file at the top-left (every row the card and the overlay make; the
-//    last row lies under the overlay's transparent last row and shows what
-//    the screenshot has below the card);
+//    file at the top-left: every pixel the card and the overlay make. Not
+//    compared: the six pixels in each of the card's rounded top corners,
+//    which show whatever lay behind the window, and the area's last row,
+//    under the overlay's transparent last row, which shows what the
+//    screenshot has below the card;
 //  - cards at 125 % to 200 %, drawn at that scale or resampled: found at
 //    their scale, their corner within 1 pixel of the area's once brought
 //    to 100 %;
@@ -96,19 +98,18 @@ PixelRaster composite(ByteBuffer bytes, AreaPoint origin) {
   return area.compose_area();
 }
 
-struct Outcome {
-  bool found = false;
-  bool right_scale = false;
-  double error_x = 0;  // where the true corner lands in the area, in pixels at 100 %
-  double error_y = 0;
-  bool composite_same = true;
-  double ms = 0;
-};
+// The rounded top corners' pixels outside the window: 3, 2 and 1 of rows
+// 0, 1 and 2 at either side.
+bool behind_the_window(int x, int y) {
+  const int corner = 3 - y;
+  return corner > 0 && (x < corner || x >= kCardWidth - corner);
+}
 
 struct Tally {
   int total = 0;
   int good = 0;
   double worst = 0;
+  double lowest_agreement = 1;
   double ms = 0;
 };
 
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
     } else if (std::abs(placed.card->scale.value() - e.scale) > 1e-6) {
       why = "found at " + std::to_string(placed.card->scale.percent()) + " %";
     } else {
+      t.lowest_agreement = std::min(t.lowest_agreement, placed.card->agreement);
       const double ex = (e.card_x - placed.card->x) / e.scale;
       const double ey = (e.card_y - placed.card->y) / e.scale;
       const double err = std::max(std::abs(ex), std::abs(ey));
@@ -182,8 +184,10 @@ int main(int argc, char** argv) {
           const auto ref = card_at_100.find(e.profile);
           const PixelRaster a = composite(placed.bytes, {placed.origin_x, placed.origin_y});
           const PixelRaster b = ref == card_at_100.end() ? PixelRaster{} : composite(ref->second, {});
-          good = !a.empty() && a.width == b.width &&
-                 std::equal(a.pixels.begin(), a.pixels.begin() + 877 * 460, b.pixels.begin());
+          good = !a.empty() && a.width == b.width && a.height == b.height;
+          for (int y = 0; good && y < 877; ++y)
+            for (int x = 0; good && x < 460; ++x)
+              good = behind_the_window(x, y) || a.at(x, y) == b.at(x, y);
           if (!good) why = "placed exactly, but the composite differs";
         } else if (!good) {
           why = "off by " + std::to_string(err) + " px";
@@ -200,10 +204,16 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%-40s %7s %7s %9s %10s\n", "group", "pictures", "right", "worst px", "ms each");
-  for (const auto& [group, t] : tallies)
-    std::printf("%-40s %7d %7d %9.2f %10.1f\n", group.c_str(), t.total, t.good, t.worst,
-                t.ms / t.total);
+  std::printf("%-36s %8s %6s %9s %10s %8s\n", "group", "pictures", "right", "worst px",
+              "agreement", "ms each");
+  for (const auto& [group, t] : tallies) {
+    char agreement[16] = "-";
+    if (group != "no card") std::snprintf(agreement, sizeof agreement, "%.3f", t.lowest_agreement);
+    std::printf("%-36s %8d %6d %9.2f %10s %8.1f\n", group.c_str(), t.total, t.good, t.worst,
+                agreement, t.ms / t.total);
+  }
+  std::printf("(worst px: how far the worst card's corner lies from the area's, at 100 %%;\n"
+              " agreement: the lowest share of compared pixels that agreed, where a card was found)\n");
   for (const std::string& m : misses) std::printf("miss: %s\n", m.c_str());
 
   bool ok = true;
