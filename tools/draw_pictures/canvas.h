@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <random>
 
 namespace sorvane::draw {
 
@@ -30,6 +31,19 @@ int grain(int x, int y, std::uint32_t seed, int amplitude);
 double unit_noise(int x, int y, std::uint32_t seed);
 // Smooth value noise in [0, 1) with features about `scale` pixels wide.
 double smooth_noise(double x, double y, double scale, std::uint32_t seed);
+
+// A fixed-seed source of numbers whose sequence does not depend on the
+// standard library's distributions, so that every run draws the same.
+class Dice {
+ public:
+  explicit Dice(std::uint32_t seed) : engine_(seed) {}
+  double unit() { return (engine_() >> 8) / 16777216.0; }
+  double range(double lo, double hi) { return lo + (hi - lo) * unit(); }
+  int below(int n) { return static_cast<int>(unit() * n); }
+
+ private:
+  std::mt19937 engine_;
+};
 
 // A new opaque RGB32 picture filled with one colour.
 QImage new_canvas(int width, int height, Rgb fill);

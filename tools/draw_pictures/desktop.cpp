@@ -21,19 +21,6 @@ namespace sorvane::draw {
 
 namespace {
 
-// A fixed-seed source of numbers that does not depend on the standard
-// library's distributions.
-class Dice {
- public:
-  explicit Dice(std::uint32_t seed) : engine_(seed) {}
-  double unit() { return (engine_() >> 8) / 16777216.0; }
-  double range(double lo, double hi) { return lo + (hi - lo) * unit(); }
-  int below(int n) { return static_cast<int>(unit() * n); }
-
- private:
-  std::mt19937 engine_;
-};
-
 constexpr int kTaskbarHeight = 40;  // logical pixels
 
 int scaled(int v, double scale) { return static_cast<int>(std::lround(v * scale)); }
