@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace sorvane {
 
@@ -30,65 +31,129 @@ int channel_distance(Pixel a, Pixel b) {
 
 bool close_to(Pixel p, Pixel colour) { return channel_distance(p, colour) <= 60; }
 
-// A proposed corner and scale, from one place where the divider was seen.
+// The divider's two colours are saturated; a JPEG's halved colour
+// resolution pales them where they meet the rows above and below, but
+// leaves their hue. A pixel counts as the divider's green or orange when it
+// is that colour or a paler one of the same hue.
+bool divider_green(Pixel p, Pixel green) {
+  const int r = pixel_red(p), g = pixel_green(p), b = pixel_blue(p);
+  return close_to(p, green) || (g >= r + 40 && g >= b + 80);
+}
+
+bool divider_orange(Pixel p, Pixel orange) {
+  const int r = pixel_red(p), g = pixel_green(p), b = pixel_blue(p);
+  return close_to(p, orange) || (r >= g + 70 && r >= b + 100);
+}
+
+// A proposed corner and scale, from one place where the divider or the
+// icon bar's inner panel was seen.
 struct Proposal {
   int x;
   int y;
   std::size_t scale_index;
 };
 
-// A proposal already made by the same divider on an earlier row.
+// A proposal already made by the same run on an earlier row.
 bool already_proposed(const std::vector<Proposal>& proposals, const Proposal& p) {
   return std::any_of(proposals.begin(), proposals.end(), [&p](const Proposal& q) {
-    return q.scale_index == p.scale_index && std::abs(q.x - p.x) <= 2 && p.y > q.y &&
-           p.y - q.y <= 8;
+    return q.scale_index == p.scale_index && std::abs(q.x - p.x) <= 2 && p.y >= q.y &&
+           p.y - q.y <= 16;
   });
 }
 
 constexpr std::size_t kMaxProposals = 64;
 
-// Every row's green-then-orange runs whose lengths fit a scale's divider.
-std::vector<Proposal> propose(const PixelRaster& picture, const CardReference& reference) {
-  std::vector<Proposal> proposals;
-  const Pixel green = reference.divider_green();
-  const Pixel orange = reference.divider_orange();
-  // The shortest green run of any scale, with room for blended ends.
-  const int shortest = kDividerOrangeLeft - kDividerGreenLeft - 4;
-  for (int y = 0; y < picture.height && proposals.size() < kMaxProposals; ++y) {
-    const Pixel* row = picture.row(y);
-    // Every fourth pixel is enough to meet a run of 200 and more.
-    for (int x = 0; x < picture.width; x += 4) {
-      if (!close_to(row[x], green)) continue;
-      int g0 = x;
-      while (g0 > 0 && close_to(row[g0 - 1], green)) --g0;
-      int g1 = x;
-      while (g1 + 1 < picture.width && close_to(row[g1 + 1], green)) ++g1;
-      x = g1;  // go on after this run
-      if (g1 - g0 + 1 < shortest) continue;
-      // The orange run starts at once, or after a pixel or two blended
-      // from both colours.
-      int o0 = g1 + 1;
-      while (o0 < picture.width && o0 <= g1 + 3 && !close_to(row[o0], orange)) ++o0;
-      if (o0 >= picture.width || !close_to(row[o0], orange)) continue;
-      int o1 = o0;
-      while (o1 + 1 < picture.width && close_to(row[o1 + 1], orange)) ++o1;
-      x = o1;
-      const int green_length = o0 - g0;  // blended pixels count with the green
-      const int orange_length = o1 - o0 + 1;
-      for (std::size_t i = 0; i < kCardScales.size(); ++i) {
-        const CardScale s = kCardScales[i];
-        const int want_green = device_edge(kDividerOrangeLeft, s) - device_edge(kDividerGreenLeft, s);
-        const int want_orange = device_edge(kDividerRight + 1, s) - device_edge(kDividerOrangeLeft, s);
-        if (std::abs(green_length - want_green) > 3 + want_green / 50 ||
-            std::abs(orange_length - want_orange) > 3 + want_orange / 50)
-          continue;
-        const Proposal p{g0 - device_edge(kDividerGreenLeft, s), y - device_edge(kDividerTop, s), i};
-        if (!already_proposed(proposals, p) && proposals.size() < kMaxProposals)
-          proposals.push_back(p);
+bool near_length(int seen, int wanted) { return std::abs(seen - wanted) <= 3 + wanted / 50; }
+
+// Collects the proposals of one picture, row by row.
+class Proposer {
+ public:
+  Proposer(const PixelRaster& picture, const CardReference& reference)
+      : picture_(picture),
+        green_(reference.divider_green()),
+        orange_(reference.divider_orange()),
+        inner_(reference.inner_panel()) {}
+
+  std::vector<Proposal> run() {
+    for (int y = 0; y < picture_.height && proposals_.size() < kMaxProposals; ++y) {
+      const Pixel* row = picture_.row(y);
+      // Every fourth pixel is enough to meet a run of 200 and more.
+      for (int x = 0; x < picture_.width; x += 4) {
+        if (divider_green(row[x], green_)) {
+          x = divider_at(row, y, x);
+        } else if (close_to(row[x], inner_)) {
+          x = inner_panel_at(row, y, x);
+        }
       }
     }
+    return std::move(proposals_);
   }
-  return proposals;
+
+ private:
+  // The run of pixels like `like` through x: its first and last pixel.
+  template <typename Like>
+  std::pair<int, int> run_through(const Pixel* row, int x, Like like) const {
+    int first = x, last = x;
+    while (first > 0 && like(row[first - 1])) --first;
+    while (last + 1 < picture_.width && like(row[last + 1])) ++last;
+    return {first, last};
+  }
+
+  void propose(const Proposal& p) {
+    if (!already_proposed(proposals_, p) && proposals_.size() < kMaxProposals)
+      proposals_.push_back(p);
+  }
+
+  // The divider: a green run, then at once (or after a pixel or two that
+  // blend both) an orange one, each as long as the scale makes it. Gives
+  // where the scan goes on.
+  int divider_at(const Pixel* row, int y, int x) {
+    const auto green = [this](Pixel p) { return divider_green(p, green_); };
+    const auto orange = [this](Pixel p) { return divider_orange(p, orange_); };
+    const auto [g0, g1] = run_through(row, x, green);
+    if (g1 - g0 + 1 < kDividerOrangeLeft - kDividerGreenLeft - 4) return g1;
+    int o0 = g1 + 1;
+    while (o0 < picture_.width && o0 <= g1 + 3 && !orange(row[o0])) ++o0;
+    if (o0 >= picture_.width || !orange(row[o0])) return g1;
+    const int o1 = run_through(row, o0, orange).second;
+    for (std::size_t i = 0; i < kCardScales.size(); ++i) {
+      const CardScale s = kCardScales[i];
+      if (near_length(o0 - g0, device_edge(kDividerOrangeLeft, s) - device_edge(kDividerGreenLeft, s)) &&
+          near_length(o1 - o0 + 1, device_edge(kDividerRight + 1, s) - device_edge(kDividerOrangeLeft, s)))
+        propose({g0 - device_edge(kDividerGreenLeft, s), y - device_edge(kDividerTop, s), i});
+    }
+    return o1;
+  }
+
+  // The icon bar's inner panel above its first row of icons: one run as
+  // wide as the panel, its rounded ends a few pixels in on its top rows.
+  // Its middle gives the corner's x; the first row it is seen on, its y.
+  // Large and flat, it stays recognisable where a JPEG has washed out the
+  // thin divider.
+  int inner_panel_at(const Pixel* row, int y, int x) {
+    const auto inner = [this](Pixel p) { return close_to(p, inner_); };
+    const auto [i0, i1] = run_through(row, x, inner);
+    // Only the panel's top edge proposes, not every row of it.
+    const int middle_x = (i0 + i1 + 1) / 2;
+    if (y == 0 || inner(picture_.at(middle_x, y - 1))) return i1;
+    for (std::size_t i = 0; i < kCardScales.size(); ++i) {
+      const CardScale s = kCardScales[i];
+      const int wanted = device_edge(kInnerPanelRight + 1, s) - device_edge(kInnerPanelLeft, s);
+      if (i1 - i0 + 1 < wanted - 12 * s.numerator / s.denominator || i1 - i0 + 1 > wanted + 3)
+        continue;
+      const int middle = device_edge(kInnerPanelLeft + kInnerPanelRight + 1, {s.numerator, 2 * s.denominator});
+      propose({middle_x - middle, y - device_edge(kInnerPanelTop, s), i});
+    }
+    return i1;
+  }
+
+  const PixelRaster& picture_;
+  Pixel green_, orange_, inner_;
+  std::vector<Proposal> proposals_;
+};
+
+std::vector<Proposal> propose(const PixelRaster& picture, const CardReference& reference) {
+  return Proposer(picture, reference).run();
 }
 
 // How badly the reference's shared pixels, every `stride`-th of them, fit
@@ -195,6 +260,7 @@ std::optional<CardReference> CardReference::from_card(const PixelRaster& card) {
   }
   reference.green_ = card.at((kDividerGreenLeft + kDividerOrangeLeft) / 2, kDividerTop);
   reference.orange_ = card.at((kDividerOrangeLeft + kDividerRight) / 2, kDividerTop);
+  reference.inner_ = card.at((kInnerPanelLeft + kInnerPanelRight) / 2, kInnerPanelTop + 2);
   return reference;
 }
 
@@ -205,8 +271,17 @@ std::optional<CardMatch> find_card(const PixelRaster& picture,
     return std::nullopt;
   try {
     std::optional<CardMatch> best;
+    std::vector<CardMatch> settled;
     for (const Proposal& p : propose(picture, reference)) {
+      // The divider and the inner panel of one card propose nearly the
+      // same corner; it is settled once.
+      if (std::any_of(settled.begin(), settled.end(), [&p](const CardMatch& m) {
+            return m.scale == kCardScales[p.scale_index] && std::abs(m.x - p.x) <= 3 &&
+                   std::abs(m.y - p.y) <= 3;
+          }))
+        continue;
       const CardMatch m = settle(picture, reference, p);
+      settled.push_back(m);
       if (m.agreement >= kCardMinAgreement && (!best || m.agreement > best->agreement)) best = m;
     }
     return best;

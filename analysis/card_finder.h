@@ -6,8 +6,9 @@
 // every user's card shares is compared (analysis/card_layout.h).
 //
 // How: the divider under the cover (a green run followed by an orange run
-// of lengths fixed by the scale) is looked for row by row; each place
-// where it is found proposes a corner and a scale. Each proposal is then
+// of lengths fixed by the scale) and the icon bar's dark inner panel (one
+// run of a width fixed by the scale) are looked for row by row; each place
+// where one is found proposes a corner and a scale. Each proposal is then
 // compared with the reference's shared pixels, moved a few device pixels
 // each way, and the best fit is kept. A fit counts when most of the
 // compared pixels agree with the reference.
@@ -46,11 +47,13 @@ class CardReference {
   const std::vector<Probe>& probes(std::size_t scale_index) const { return probes_[scale_index]; }
   Pixel divider_green() const { return green_; }
   Pixel divider_orange() const { return orange_; }
+  Pixel inner_panel() const { return inner_; }
 
  private:
   std::array<std::vector<Probe>, kCardScales.size()> probes_;
   Pixel green_ = 0;
   Pixel orange_ = 0;
+  Pixel inner_ = 0;
 };
 
 // Below this share of agreeing pixels a fit is not taken for a card.

@@ -53,6 +53,12 @@ constexpr int kDividerGreenLeft = 2;
 constexpr int kDividerOrangeLeft = 239;
 constexpr int kDividerRight = 457;  // last orange column
 
+// The icon bar's rounded inner panel: x 10-449 from row 611 on (its top
+// rows rounded a few pixels in).
+constexpr int kInnerPanelLeft = 10;
+constexpr int kInnerPanelRight = 449;
+constexpr int kInnerPanelTop = 611;
+
 // Whether logical pixel (x, y) belongs to what every card shares, and so
 // may be compared with the reference card.
 bool is_shared_card_pixel(int x, int y);

@@ -6,6 +6,7 @@
 #include "analysis/card_scaling.h"
 #include "card_test_support.h"
 #include "services/bmp_encoder.h"
+#include "tests/display/decode/jpeg_test_support.h"
 
 namespace sorvane {
 namespace {
@@ -53,6 +54,24 @@ TEST(FindCard, FindsTheCardAnywhereAtEveryScaleToThePixel) {
     EXPECT_EQ(m->y, row.y);
     EXPECT_EQ(m->scale, s);
     EXPECT_GT(m->agreement, 0.99);
+  }
+}
+
+// A JPEG's halved colour resolution washes out the 2-pixel divider where
+// its rows straddle the colour blocks; the inner panel still finds the card.
+TEST(FindCard, FindsTheCardInALossyJpegScreenshot) {
+  for (const int y : {330, 331}) {
+    SCOPED_TRACE(y);
+    PixelRaster picture = desktop(1280, 1024, 21);
+    paste(builtin_card(), picture, 403, y);
+    test::JpegOptions o;  // 4:2:0
+    o.quality = 80;
+    const std::optional<PixelRaster> lossy = load_picture(test::encode_jpeg(picture, o));
+    ASSERT_TRUE(lossy);
+    const std::optional<CardMatch> m = find_card(*lossy, reference());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->x, 403);
+    EXPECT_EQ(m->y, y);
   }
 }
 
