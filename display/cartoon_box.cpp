@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "common/startup_trace.h"
 #include "display/frame_style.h"
 #include "services/qt_raster.h"
 
@@ -137,6 +138,7 @@ void CartoonBox::paintEvent(QPaintEvent* event) {
   painter.drawImage(to_qrect(composed).topLeft() + client.topLeft(),
                     rgb32_view(static_cast<const Pixel*>(paint_buffer_.data()), composed.width,
                                composed.height));
+  startup_trace::step("display area painted");
 }
 
 void CartoonBox::mousePressEvent(QMouseEvent* event) {

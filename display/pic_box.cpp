@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "common/startup_trace.h"
 #include "display/frame_style.h"
 #include "display/decode/picture_decoders.h"
 #include "services/qt_raster.h"
@@ -128,6 +129,7 @@ bool PicBox::set_picture(const ByteBuffer& bytes) {
       decoded = true;
     }
   }
+  startup_trace::step("picture control: picture decoded");
   if (decoded) {
     picture_.kind = kind;
     if (draw_mode_ == kFitWindow) fit_window_to_picture();
@@ -232,6 +234,7 @@ void PicBox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setClipRect(client);
   painter.drawImage(target, image);
+  startup_trace::step("picture control painted");
 }
 
 void PicBox::mousePressEvent(QMouseEvent* event) {

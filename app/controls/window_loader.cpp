@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "app/controls/main_window.h"
+#include "common/startup_trace.h"
 
 namespace sorvane {
 
@@ -61,9 +62,11 @@ std::unique_ptr<MainWindow> load_main_window(const WindowDescription& descriptio
                                              const HandlerBinder& bind_handlers) {
   const QSize outer(description.outer_width, description.outer_height);
   auto window = std::make_unique<MainWindow>(outer);
+  startup_trace::step("main window made");
   window->setWindowTitle(QString::fromStdString(description.title));
   const QIcon icon = icon_from_ico(description.icon);
   if (!icon.isNull()) window->setWindowIcon(icon);
+  startup_trace::step("window icon set");
   window->setFont(QApplication::font());
   window->setAutoFillBackground(true);  // the button-face colour of the palette
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -85,19 +88,25 @@ std::unique_ptr<MainWindow> load_main_window(const WindowDescription& descriptio
       if (d.visible) shown_at_start.push_back(w);
     }
     window->add_control(std::move(control), d.tab_stop, d.tab_index);
+    if (startup_trace::enabled()) startup_trace::step(("control " + d.name + " made").c_str());
   }
 
   const std::optional<HandlerTable> handlers = bind_handlers(*window);
   if (!handlers || !connect_bindings(*window, description.events, *handlers)) return nullptr;
 
+  startup_trace::step("handlers bound");
   for (QWidget* w : shown_at_start) w->show();
+  startup_trace::step("controls shown");
 
   window->raise_created();
+  startup_trace::step("created event handled");
 
   window->show();
+  startup_trace::step("window shown");
   window->activateWindow();
   const std::vector<QWidget*> cycle = window->tab_cycle();
   if (!cycle.empty()) cycle.front()->setFocus(Qt::ActiveWindowFocusReason);
+  startup_trace::step("window activated");
   return window;
 }
 
