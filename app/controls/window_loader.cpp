@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 
 #include "app/controls/main_window.h"
 #include "common/startup_trace.h"
+#include "display/decode/picture_decoders.h"
+#include "services/qt_raster.h"
 
 namespace sorvane {
 
@@ -18,12 +21,16 @@ QPoint centred_window_position(QSize screen, QSize outer) {
 
 namespace {
 
+// The icon decoded by the program's own icon decoder, with its alpha
+// channel: asking Qt to read an ICO would first look through all of its
+// picture format plugins.
 QIcon icon_from_ico(const ByteBuffer& bytes) {
-  QPixmap pixmap;
-  if (bytes.empty() ||
-      !pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO"))
-    return {};
-  return QIcon(pixmap);
+  if (bytes.empty()) return {};
+  DecodeResult<PixelRaster> raster = decode_icon(bytes.data(), bytes.size());
+  if (!raster || raster->empty()) return {};
+  const QImage image = image_with_transparency(*raster);
+  if (image.isNull()) return {};
+  return QIcon(QPixmap::fromImage(image));
 }
 
 bool apply_common_settings(Control& control, const ControlDescription& d) {
