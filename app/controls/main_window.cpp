@@ -71,6 +71,14 @@ void MainWindow::focus_next(bool forward) {
   cycle[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+bool MainWindow::event(QEvent* event) {
+  // Nothing that the window or its controls show comes from the toolkit's
+  // translations, so a new translation (installed after the first frame)
+  // leaves them as they are rather than repainting them all.
+  if (event->type() == QEvent::LanguageChange) return true;
+  return QWidget::event(event);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   if (static_cast<QWidget*>(watched)->window() != this) return false;

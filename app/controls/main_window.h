@@ -67,6 +67,7 @@ class MainWindow : public QWidget {
   bool first_frame_painted() const { return first_frame_painted_; }
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
