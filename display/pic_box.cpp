@@ -41,14 +41,17 @@ ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
   return out;
 }
 
-// A device bitmap made from bottom-up BGR rows (rows padded to 4 bytes by
-// QImage itself).
+// An opaque 32-bit image made from bottom-up BGR rows in one pass, in the
+// form the window's backing store takes without converting it again.
 QImage image_from_bgr_bottom_up(const ByteBuffer& bgr, int width, int height) {
-  QImage image(width, height, QImage::Format_BGR888);
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return image;
   const std::size_t row_bytes = static_cast<std::size_t>(width) * 3;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(image.scanLine(y), bgr.data() + static_cast<std::size_t>(height - 1 - y) * row_bytes,
-                row_bytes);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* s = bgr.data() + static_cast<std::size_t>(height - 1 - y) * row_bytes;
+    auto* d = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x, s += 3) d[x] = qRgb(s[2], s[1], s[0]);
+  }
   return image;
 }
 
