@@ -12,33 +12,45 @@
 #include "common/startup_trace.h"
 #include "display/frame_style.h"
 #include "display/decode/picture_decoders.h"
+#include "display/decode/prepared_pictures.h"
 #include "services/qt_raster.h"
 
 namespace sorvane {
 
 namespace {
 
-// The raster as the control keeps a JPEG or BMP: 3-byte blue, green, red
-// pixels, rows bottom-up and unpadded (width * height * 3 bytes); empty when
-// the memory cannot be had.
-ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
+// A picture whose rows `read_row` gives one at a time, in the form the
+// control keeps a JPEG or BMP in: 3-byte blue, green, red pixels, rows
+// bottom-up and unpadded (width * height * 3 bytes); empty when the memory
+// cannot be had.
+ByteBuffer bgr_rows_bottom_up(int width, int height,
+                              const std::function<void(int y, Pixel* row)>& read_row) {
   ByteBuffer out;
-  if (raster.empty()) return out;
+  std::vector<Pixel> row;
   try {
-    out.resize(static_cast<std::size_t>(raster.width) * raster.height * 3);
+    out.resize(static_cast<std::size_t>(width) * height * 3);
+    row.resize(static_cast<std::size_t>(width));
   } catch (const std::bad_alloc&) {
     return {};
   }
   std::uint8_t* d = out.data();
-  for (int y = raster.height - 1; y >= 0; --y) {
-    const Pixel* s = raster.row(y);
-    for (int x = 0; x < raster.width; ++x) {
-      *d++ = pixel_blue(s[x]);
-      *d++ = pixel_green(s[x]);
-      *d++ = pixel_red(s[x]);
+  for (int y = height - 1; y >= 0; --y) {
+    read_row(y, row.data());
+    for (int x = 0; x < width; ++x) {
+      *d++ = pixel_blue(row[static_cast<std::size_t>(x)]);
+      *d++ = pixel_green(row[static_cast<std::size_t>(x)]);
+      *d++ = pixel_red(row[static_cast<std::size_t>(x)]);
     }
   }
   return out;
+}
+
+// The same from a decoded raster.
+ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
+  if (raster.empty()) return {};
+  return bgr_rows_bottom_up(raster.width, raster.height, [&raster](int y, Pixel* row) {
+    std::copy_n(raster.row(y), raster.width, row);
+  });
 }
 
 // An opaque 32-bit image made from bottom-up BGR rows in one pass, in the
@@ -118,6 +130,20 @@ bool PicBox::set_picture(const ByteBuffer& bytes) {
       picture_.width = frames->width;
       picture_.height = frames->height;
       picture_.animation = std::move(*frames);
+      decoded = true;
+    }
+  } else if (const PreparedPicture* prepared =
+                 kind == PictureFormat::Jpeg ? find_prepared_picture(bytes.data(), bytes.size())
+                                             : nullptr) {
+    // A JPEG with prepared pixels (the built-in panel) goes straight from
+    // them into the control's form.
+    picture_.bgr_bottom_up =
+        bgr_rows_bottom_up(prepared->width, prepared->height, [prepared](int y, Pixel* row) {
+          copy_prepared_pixels(*prepared, 0, y, prepared->width, row);
+        });
+    if (!picture_.bgr_bottom_up.empty()) {
+      picture_.width = prepared->width;
+      picture_.height = prepared->height;
       decoded = true;
     }
   } else if (kind != PictureFormat::None) {

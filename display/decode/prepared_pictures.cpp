@@ -76,4 +76,10 @@ std::optional<PixelRaster> prepared_raster(const PreparedPicture& picture) noexc
   return raster;
 }
 
+void copy_prepared_pixels(const PreparedPicture& picture, int x, int y, int count,
+                          Pixel* out) noexcept {
+  const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * sizeof(Pixel);
+  std::memcpy(out, picture.pixels + at, static_cast<std::size_t>(count) * sizeof(Pixel));
+}
+
 }  // namespace sorvane

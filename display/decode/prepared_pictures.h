@@ -39,4 +39,9 @@ const PreparedPicture* find_prepared_picture(const std::uint8_t* data, std::size
 // The prepared picture's pixels as a raster; nothing when memory ran out.
 std::optional<PixelRaster> prepared_raster(const PreparedPicture& picture) noexcept;
 
+// Copies `count` pixels of row `y` from column `x` on (all within the
+// picture) to `out`.
+void copy_prepared_pixels(const PreparedPicture& picture, int x, int y, int count,
+                          Pixel* out) noexcept;
+
 }  // namespace sorvane
