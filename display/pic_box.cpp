@@ -53,19 +53,27 @@ ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
   });
 }
 
-// An opaque 32-bit image made from bottom-up BGR rows in one pass, in the
-// form the window's backing store takes without converting it again.
-QImage image_from_bgr_bottom_up(const ByteBuffer& bgr, int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  if (image.isNull()) return image;
+// Rows y0 .. y0 + image.height() - 1 (counted from the top) of a picture
+// kept as bottom-up BGR rows, into an opaque 32-bit image of its width.
+void bgr_rows_into(const ByteBuffer& bgr, int width, int height, int y0, QImage& image) {
   const std::size_t row_bytes = static_cast<std::size_t>(width) * 3;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* s = bgr.data() + static_cast<std::size_t>(height - 1 - y) * row_bytes;
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* s = bgr.data() + static_cast<std::size_t>(height - 1 - (y0 + y)) * row_bytes;
     auto* d = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < width; ++x, s += 3) d[x] = qRgb(s[2], s[1], s[0]);
   }
+}
+
+// The whole picture as such an image.
+QImage image_from_bgr_bottom_up(const ByteBuffer& bgr, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (!image.isNull()) bgr_rows_into(bgr, width, height, 0, image);
   return image;
 }
+
+// Rows converted and drawn at a time when a picture kept as BGR rows is
+// drawn at its own size: the band stays small and in the cache.
+constexpr int kBandRows = 32;
 
 }  // namespace
 
@@ -251,12 +259,31 @@ void PicBox::paintEvent(QPaintEvent*) {
     fill = palette().color(QPalette::Button);
   else
     fill = QColor(back_color_ & 0xFF, (back_color_ >> 8) & 0xFF, (back_color_ >> 16) & 0xFF);
-  painter.fillRect(client, fill);
+  QRect target;
+  if (picture_.kind != PictureFormat::None) {
+    target = placement(draw_mode_, client.size(), QSize(picture_.width, picture_.height));
+    target.translate(client.topLeft());
+  }
+  // A JPEG or BMP at its own size is opaque: drawn in bands straight from
+  // its rows, over a fill only where it leaves the client area uncovered.
+  const bool bgr_kind = picture_.kind == PictureFormat::Jpeg || picture_.kind == PictureFormat::Bmp;
+  const bool banded = bgr_kind && target.size() == QSize(picture_.width, picture_.height);
+  if (!banded || !target.contains(client)) painter.fillRect(client, fill);
   if (border_ != 0) drawFrame(&painter);
   if (picture_.kind == PictureFormat::None) return;
 
-  QRect target = placement(draw_mode_, client.size(), QSize(picture_.width, picture_.height));
-  target.translate(client.topLeft());
+  if (banded) {
+    painter.setClipRect(client);
+    QImage band(picture_.width, std::min(kBandRows, picture_.height), QImage::Format_RGB32);
+    for (int top = 0; top < picture_.height && !band.isNull(); top += kBandRows) {
+      const int rows = std::min(kBandRows, picture_.height - top);
+      if (rows < band.height()) band = band.copy(0, 0, picture_.width, rows);
+      bgr_rows_into(picture_.bgr_bottom_up, picture_.width, picture_.height, top, band);
+      painter.drawImage(target.topLeft() + QPoint(0, top), band);
+    }
+    startup_trace::step("picture control painted");
+    return;
+  }
   const QImage image = frame_image();
   const QScreen* s = screen();
   if (target.size() != image.size() && (!s || s->depth() > 16))
