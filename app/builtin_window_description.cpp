@@ -73,12 +73,13 @@ WindowDescription builtin_window_description() {
   display.tab_stop = true;
   display.accessible_name = "名片预览";
   display.accessible_description = "资料卡图片：背景图片上叠加点亮全部服务图标的图标栏，保存时写出的就是这里显示的内容";
-  display.settings = {
-      {"border", std::int64_t{0}},
-      {"BackColor", std::int64_t{kNoColour}},
-      {"pic", builtin::background_picture().to_buffer()},
-      {"PicDrawMode", std::int64_t{0}},
-  };
+  // Settings holding a picture's bytes are added one by one, so that the
+  // bytes are moved rather than copied out of a braced list.
+  display.settings.reserve(4);
+  display.settings.emplace_back("border", std::int64_t{0});
+  display.settings.emplace_back("BackColor", std::int64_t{kNoColour});
+  display.settings.emplace_back("pic", builtin::background_picture().to_buffer());
+  display.settings.emplace_back("PicDrawMode", std::int64_t{0});
 
   ControlDescription panel;
   panel.kind = "PicBox";
@@ -89,23 +90,22 @@ WindowDescription builtin_window_description() {
   panel.height = 435;
   panel.accessible_name = "服务图标管理面板";
   panel.accessible_description = "盖在名片中部的服务图标管理对话框图片，可用“不要服务图标管理”按钮隐藏或显示";
-  panel.settings = {
-      {"border", std::int64_t{0}},
-      {"BackColor", std::int64_t{kNoColour}},
-      {"pic", builtin::panel_picture().to_buffer()},
-      {"DrawMode", std::int64_t{0}},
-      {"PlayAnimation", std::int64_t{1}},
-  };
+  panel.settings.reserve(5);
+  panel.settings.emplace_back("border", std::int64_t{0});
+  panel.settings.emplace_back("BackColor", std::int64_t{kNoColour});
+  panel.settings.emplace_back("pic", builtin::panel_picture().to_buffer());
+  panel.settings.emplace_back("DrawMode", std::int64_t{0});
+  panel.settings.emplace_back("PlayAnimation", std::int64_t{1});
 
-  w.controls = {
-      display,
-      button("按钮1", 467, 13, 40, 64, "上传图片"),
-      panel,
-      button("按钮2", 467, 133, 40, 88, "不要服务图标管理"),
-      button("按钮3", 467, 77, 40, 56, "保存图片"),
-      file_dialog("通用对话框1", 464, 0, true),
-      file_dialog("通用对话框2", 489, 1, false),
-  };
+  // Moved in one by one, for the same reason.
+  w.controls.reserve(7);
+  w.controls.push_back(std::move(display));
+  w.controls.push_back(button("按钮1", 467, 13, 40, 64, "上传图片"));
+  w.controls.push_back(std::move(panel));
+  w.controls.push_back(button("按钮2", 467, 133, 40, 88, "不要服务图标管理"));
+  w.controls.push_back(button("按钮3", 467, 77, 40, 56, "保存图片"));
+  w.controls.push_back(file_dialog("通用对话框1", 464, 0, true));
+  w.controls.push_back(file_dialog("通用对话框2", 489, 1, false));
 
   w.events = {
       {"", "created", "handle_window_created"},

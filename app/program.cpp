@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "app/controls/main_window.h"
+#include "common/startup_trace.h"
 
 namespace sorvane {
 
@@ -15,6 +16,12 @@ int run_program(const WindowDescription& description, const ControlFactory& fact
   if (!window) return -1;
   // A window that closed while it was being created leaves nothing to run.
   if (!window->isVisible()) return 0;
+  // Only the dialogs speak the toolkit's language, and none can open
+  // before the event loop runs.
+  window->after_first_frame([] {
+    install_toolkit_translation();
+    startup_trace::step("toolkit translation installed");
+  });
   return QApplication::exec();
 }
 

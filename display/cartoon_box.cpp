@@ -1,5 +1,7 @@
 #include "display/cartoon_box.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -9,8 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <algorithm>
-
+#include "common/startup_trace.h"
 #include "display/frame_style.h"
 #include "services/qt_raster.h"
 
@@ -19,6 +20,7 @@ namespace sorvane {
 namespace {
 
 constexpr int kTickMs = 5;
+constexpr int kPaintBandRows = 32;
 constexpr qint64 kForcedUpdateMs = 100;
 
 // One rhythm for all display areas of the process: a tick paints the
@@ -134,13 +136,20 @@ void CartoonBox::paintEvent(QPaintEvent* event) {
   const QRect client = contentsRect();
   const QRect r = event->rect() & client;
   if (r.isEmpty()) return;
-  // Qt marks opaque pixels with 0xFF in the top byte of an RGB32 image.
-  const AreaRect composed =
-      model().compose_into(to_area_rect(r.translated(-client.topLeft())), 0xFF000000u, paint_buffer_);
-  if (composed.empty()) return;
-  painter.drawImage(to_qrect(composed).topLeft() + client.topLeft(),
-                    rgb32_view(static_cast<const Pixel*>(paint_buffer_.data()), composed.width,
-                               composed.height));
+  DisplayModel& m = model();
+  // Composed and drawn in bands of rows, so that the buffer stays small and
+  // in the cache between the two.
+  const AreaRect area = to_area_rect(r.translated(-client.topLeft()));
+  for (int top = area.y; top < area.y + area.height; top += kPaintBandRows) {
+    const AreaRect band{area.x, top, area.width, std::min(kPaintBandRows, area.y + area.height - top)};
+    // Qt marks opaque pixels with 0xFF in the top byte of an RGB32 image.
+    const AreaRect composed = m.compose_into(band, 0xFF000000u, paint_buffer_);
+    if (composed.empty()) continue;
+    painter.drawImage(to_qrect(composed).topLeft() + client.topLeft(),
+                      rgb32_view(static_cast<const Pixel*>(paint_buffer_.data()), composed.width,
+                                 composed.height));
+  }
+  startup_trace::step("display area painted");
 }
 
 void CartoonBox::mousePressEvent(QMouseEvent* event) {

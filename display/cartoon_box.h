@@ -94,6 +94,10 @@ class CartoonBox : public QFrame {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The area draws no focus indication, so the focus coming or going (as
+  // when the window is first activated) repaints nothing.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
 
  private:
   // A part of the client area the model reports stale: repainted soon.

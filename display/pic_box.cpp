@@ -9,47 +9,71 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "common/startup_trace.h"
 #include "display/frame_style.h"
 #include "display/decode/picture_decoders.h"
+#include "display/decode/prepared_pictures.h"
 #include "services/qt_raster.h"
 
 namespace sorvane {
 
 namespace {
 
-// The raster as the control keeps a JPEG or BMP: 3-byte blue, green, red
-// pixels, rows bottom-up and unpadded (width * height * 3 bytes); empty when
-// the memory cannot be had.
-ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
+// A picture whose rows `read_row` gives one at a time, in the form the
+// control keeps a JPEG or BMP in: 3-byte blue, green, red pixels, rows
+// bottom-up and unpadded (width * height * 3 bytes); empty when the memory
+// cannot be had.
+ByteBuffer bgr_rows_bottom_up(int width, int height,
+                              const std::function<void(int y, Pixel* row)>& read_row) {
   ByteBuffer out;
-  if (raster.empty()) return out;
+  std::vector<Pixel> row;
   try {
-    out.resize(static_cast<std::size_t>(raster.width) * raster.height * 3);
+    out.resize(static_cast<std::size_t>(width) * height * 3);
+    row.resize(static_cast<std::size_t>(width));
   } catch (const std::bad_alloc&) {
     return {};
   }
   std::uint8_t* d = out.data();
-  for (int y = raster.height - 1; y >= 0; --y) {
-    const Pixel* s = raster.row(y);
-    for (int x = 0; x < raster.width; ++x) {
-      *d++ = pixel_blue(s[x]);
-      *d++ = pixel_green(s[x]);
-      *d++ = pixel_red(s[x]);
+  for (int y = height - 1; y >= 0; --y) {
+    read_row(y, row.data());
+    for (int x = 0; x < width; ++x) {
+      *d++ = pixel_blue(row[static_cast<std::size_t>(x)]);
+      *d++ = pixel_green(row[static_cast<std::size_t>(x)]);
+      *d++ = pixel_red(row[static_cast<std::size_t>(x)]);
     }
   }
   return out;
 }
 
-// A device bitmap made from bottom-up BGR rows (rows padded to 4 bytes by
-// QImage itself).
-QImage image_from_bgr_bottom_up(const ByteBuffer& bgr, int width, int height) {
-  QImage image(width, height, QImage::Format_BGR888);
+// The same from a decoded raster.
+ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
+  if (raster.empty()) return {};
+  return bgr_rows_bottom_up(raster.width, raster.height, [&raster](int y, Pixel* row) {
+    std::copy_n(raster.row(y), raster.width, row);
+  });
+}
+
+// Rows y0 .. y0 + image.height() - 1 (counted from the top) of a picture
+// kept as bottom-up BGR rows, into an opaque 32-bit image of its width.
+void bgr_rows_into(const ByteBuffer& bgr, int width, int height, int y0, QImage& image) {
   const std::size_t row_bytes = static_cast<std::size_t>(width) * 3;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(image.scanLine(y), bgr.data() + static_cast<std::size_t>(height - 1 - y) * row_bytes,
-                row_bytes);
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* s = bgr.data() + static_cast<std::size_t>(height - 1 - (y0 + y)) * row_bytes;
+    auto* d = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x, s += 3) d[x] = qRgb(s[2], s[1], s[0]);
+  }
+}
+
+// The whole picture as such an image.
+QImage image_from_bgr_bottom_up(const ByteBuffer& bgr, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (!image.isNull()) bgr_rows_into(bgr, width, height, 0, image);
   return image;
 }
+
+// Rows converted and drawn at a time when a picture kept as BGR rows is
+// drawn at its own size: the band stays small and in the cache.
+constexpr int kBandRows = 32;
 
 }  // namespace
 
@@ -116,6 +140,20 @@ bool PicBox::set_picture(const ByteBuffer& bytes) {
       picture_.animation = std::move(*frames);
       decoded = true;
     }
+  } else if (const PreparedPicture* prepared =
+                 kind == PictureFormat::Jpeg ? find_prepared_picture(bytes.data(), bytes.size())
+                                             : nullptr) {
+    // A JPEG with prepared pixels (the built-in panel) goes straight from
+    // them into the control's form.
+    picture_.bgr_bottom_up =
+        bgr_rows_bottom_up(prepared->width, prepared->height, [prepared](int y, Pixel* row) {
+          copy_prepared_pixels(*prepared, 0, y, prepared->width, row);
+        });
+    if (!picture_.bgr_bottom_up.empty()) {
+      picture_.width = prepared->width;
+      picture_.height = prepared->height;
+      decoded = true;
+    }
   } else if (kind != PictureFormat::None) {
     DecodeResult<PixelRaster> raster = decode_picture_as(kind, bytes.data(), bytes.size());
     if (raster && !raster->empty()) {
@@ -128,6 +166,7 @@ bool PicBox::set_picture(const ByteBuffer& bytes) {
       decoded = true;
     }
   }
+  startup_trace::step("picture control: picture decoded");
   if (decoded) {
     picture_.kind = kind;
     if (draw_mode_ == kFitWindow) fit_window_to_picture();
@@ -220,18 +259,38 @@ void PicBox::paintEvent(QPaintEvent*) {
     fill = palette().color(QPalette::Button);
   else
     fill = QColor(back_color_ & 0xFF, (back_color_ >> 8) & 0xFF, (back_color_ >> 16) & 0xFF);
-  painter.fillRect(client, fill);
+  QRect target;
+  if (picture_.kind != PictureFormat::None) {
+    target = placement(draw_mode_, client.size(), QSize(picture_.width, picture_.height));
+    target.translate(client.topLeft());
+  }
+  // A JPEG or BMP at its own size is opaque: drawn in bands straight from
+  // its rows, over a fill only where it leaves the client area uncovered.
+  const bool bgr_kind = picture_.kind == PictureFormat::Jpeg || picture_.kind == PictureFormat::Bmp;
+  const bool banded = bgr_kind && target.size() == QSize(picture_.width, picture_.height);
+  if (!banded || !target.contains(client)) painter.fillRect(client, fill);
   if (border_ != 0) drawFrame(&painter);
   if (picture_.kind == PictureFormat::None) return;
 
-  QRect target = placement(draw_mode_, client.size(), QSize(picture_.width, picture_.height));
-  target.translate(client.topLeft());
+  if (banded) {
+    painter.setClipRect(client);
+    QImage band(picture_.width, std::min(kBandRows, picture_.height), QImage::Format_RGB32);
+    for (int top = 0; top < picture_.height && !band.isNull(); top += kBandRows) {
+      const int rows = std::min(kBandRows, picture_.height - top);
+      if (rows < band.height()) band = band.copy(0, 0, picture_.width, rows);
+      bgr_rows_into(picture_.bgr_bottom_up, picture_.width, picture_.height, top, band);
+      painter.drawImage(target.topLeft() + QPoint(0, top), band);
+    }
+    startup_trace::step("picture control painted");
+    return;
+  }
   const QImage image = frame_image();
   const QScreen* s = screen();
   if (target.size() != image.size() && (!s || s->depth() > 16))
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setClipRect(client);
   painter.drawImage(target, image);
+  startup_trace::step("picture control painted");
 }
 
 void PicBox::mousePressEvent(QMouseEvent* event) {

@@ -12,7 +12,10 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QTimer>
 #include <QUrl>
+
+#include "common/startup_trace.h"
 
 namespace sorvane {
 
@@ -66,6 +69,14 @@ void MainWindow::focus_next(bool forward) {
     next = forward ? (i + 1) % cycle.size() : (i + cycle.size() - 1) % cycle.size();
   }
   cycle[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool MainWindow::event(QEvent* event) {
+  // Nothing that the window or its controls show comes from the toolkit's
+  // translations, so a new translation (installed after the first frame)
+  // leaves them as they are rather than repainting them all.
+  if (event->type() == QEvent::LanguageChange) return true;
+  return QWidget::event(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -159,6 +170,35 @@ void MainWindow::focusInEvent(QFocusEvent* event) {
   // of the tab cycle.
   const std::vector<QWidget*> cycle = tab_cycle();
   if (!cycle.empty()) cycle.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::after_first_frame(std::function<void()> work) {
+  if (first_frame_shown_) {
+    work();
+    return;
+  }
+  after_first_frame_.push_back(std::move(work));
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (first_frame_painted_) return;
+  first_frame_painted_ = true;
+  startup_trace::step("window painting");
+  // The window paints first and its controls after it, all in this one
+  // pass, which ends with the frame handed to the window system; the timer
+  // fires once that pass is over.
+  QTimer::singleShot(0, this, [this] { run_after_first_frame(); });
+}
+
+void MainWindow::run_after_first_frame() {
+  startup_trace::step("first frame shown");
+  first_frame_shown_ = true;
+  // Work that asks for more work from here on runs it at once.
+  const std::vector<std::function<void()>> queued = std::move(after_first_frame_);
+  after_first_frame_.clear();
+  for (const std::function<void()>& work : queued) work();
+  startup_trace::finish("work after the first frame done");
 }
 
 // Where the frame is known as soon as the window exists (Windows), no move

@@ -60,9 +60,17 @@ class MainWindow : public QWidget {
   // The outer size the window keeps (frame included).
   QSize outer_size() const { return outer_size_; }
 
+  // Work that the first frame does not need: it runs once, on the event
+  // loop's turn after the window's first frame has been painted, in the
+  // order given (at once when that frame is already there).
+  void after_first_frame(std::function<void()> work);
+  bool first_frame_painted() const { return first_frame_painted_; }
+
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +90,7 @@ class MainWindow : public QWidget {
   void keep_outer_size();
   bool takes_drop(const QMimeData* data) const;
   void answer_drag(QDragMoveEvent* event) const;
+  void run_after_first_frame();
 
   QSize outer_size_;
   ControlOf<MainWindow> own_control_;
@@ -90,6 +99,9 @@ class MainWindow : public QWidget {
   QRect required_client_;  // where the controls lie; the client area holds it
   bool fitting_ = false;
   DropHandler drop_handler_;
+  bool first_frame_painted_ = false;
+  bool first_frame_shown_ = false;
+  std::vector<std::function<void()>> after_first_frame_;
 };
 
 }  // namespace sorvane

@@ -3,6 +3,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "common/startup_trace.h"
+
 namespace sorvane {
 
 PushButton::PushButton(QWidget* parent) : QPushButton(parent) {
@@ -29,6 +31,7 @@ void PushButton::paintEvent(QPaintEvent*) {
   // between any two Chinese characters.
   style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, palette(),
                         isEnabled(), caption_, QPalette::ButtonText);
+  startup_trace::step("button painted");
 }
 
 }  // namespace sorvane

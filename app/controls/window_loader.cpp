@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 
 #include "app/controls/main_window.h"
+#include "common/startup_trace.h"
+#include "display/decode/picture_decoders.h"
+#include "services/qt_raster.h"
 
 namespace sorvane {
 
@@ -17,12 +21,16 @@ QPoint centred_window_position(QSize screen, QSize outer) {
 
 namespace {
 
+// The icon decoded by the program's own icon decoder, with its alpha
+// channel: asking Qt to read an ICO would first look through all of its
+// picture format plugins.
 QIcon icon_from_ico(const ByteBuffer& bytes) {
-  QPixmap pixmap;
-  if (bytes.empty() ||
-      !pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO"))
-    return {};
-  return QIcon(pixmap);
+  if (bytes.empty()) return {};
+  DecodeResult<PixelRaster> raster = decode_icon(bytes.data(), bytes.size());
+  if (!raster || raster->empty()) return {};
+  const QImage image = image_with_transparency(*raster);
+  if (image.isNull()) return {};
+  return QIcon(QPixmap::fromImage(image));
 }
 
 bool apply_common_settings(Control& control, const ControlDescription& d) {
@@ -61,9 +69,11 @@ std::unique_ptr<MainWindow> load_main_window(const WindowDescription& descriptio
                                              const HandlerBinder& bind_handlers) {
   const QSize outer(description.outer_width, description.outer_height);
   auto window = std::make_unique<MainWindow>(outer);
+  startup_trace::step("main window made");
   window->setWindowTitle(QString::fromStdString(description.title));
   const QIcon icon = icon_from_ico(description.icon);
   if (!icon.isNull()) window->setWindowIcon(icon);
+  startup_trace::step("window icon set");
   window->setFont(QApplication::font());
   window->setAutoFillBackground(true);  // the button-face colour of the palette
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -85,19 +95,25 @@ std::unique_ptr<MainWindow> load_main_window(const WindowDescription& descriptio
       if (d.visible) shown_at_start.push_back(w);
     }
     window->add_control(std::move(control), d.tab_stop, d.tab_index);
+    if (startup_trace::enabled()) startup_trace::step(("control " + d.name + " made").c_str());
   }
 
   const std::optional<HandlerTable> handlers = bind_handlers(*window);
   if (!handlers || !connect_bindings(*window, description.events, *handlers)) return nullptr;
 
+  startup_trace::step("handlers bound");
   for (QWidget* w : shown_at_start) w->show();
+  startup_trace::step("controls shown");
 
   window->raise_created();
+  startup_trace::step("created event handled");
 
   window->show();
+  startup_trace::step("window shown");
   window->activateWindow();
   const std::vector<QWidget*> cycle = window->tab_cycle();
   if (!cycle.empty()) cycle.front()->setFocus(Qt::ActiveWindowFocusReason);
+  startup_trace::step("window activated");
   return window;
 }
 

@@ -1,5 +1,6 @@
 #include "app/pictures/builtin_pictures.h"
 
+#include "display/decode/prepared_pictures.h"
 #include "embedded_files.h"
 
 namespace sorvane::builtin {
@@ -16,5 +17,25 @@ EmbeddedBytes window_icon() { return {embedded::window_icon_ico, embedded::windo
 // The ICO form: one 32 x 32, 32-bit image with its 1-bit mask, as the
 // program file's icon resource carries it.
 EmbeddedBytes program_icon() { return {embedded::program_icon_ico, embedded::program_icon_ico_size}; }
+
+
+EmbeddedBytes background_pixels() {
+  return {embedded::background_pixels, embedded::background_pixels_size};
+}
+EmbeddedBytes overlay_pixels() { return {embedded::overlay_pixels, embedded::overlay_pixels_size}; }
+EmbeddedBytes panel_pixels() { return {embedded::panel_pixels, embedded::panel_pixels_size}; }
+
+bool use_prepared_pixels() {
+  const struct {
+    EmbeddedBytes file;
+    EmbeddedBytes pixels;
+  } pairs[] = {{background_picture(), background_pixels()},
+               {overlay_picture(), overlay_pixels()},
+               {panel_picture(), panel_pixels()}};
+  bool all = true;
+  for (const auto& p : pairs)
+    all = add_prepared_picture(p.file.data, p.file.size, p.pixels.data, p.pixels.size) && all;
+  return all;
+}
 
 }  // namespace sorvane::builtin

@@ -23,4 +23,15 @@ EmbeddedBytes panel_picture();       // JPEG 372 x 435
 EmbeddedBytes window_icon();         // ICO, 35,022 bytes
 EmbeddedBytes program_icon();        // 32 x 32 program icon (PNG or ICO bytes)
 
+// The prepared pixels of the background, overlay and panel pictures
+// (display/decode/prepared_pictures.h), as tools/prepare_pictures wrote them.
+EmbeddedBytes background_pixels();
+EmbeddedBytes overlay_pixels();
+EmbeddedBytes panel_pixels();
+
+// Lets the decoders take the background, overlay and panel pictures' pixels
+// from their prepared pixels instead of decoding them. False when a
+// prepared picture was refused (it is decoded then, as any other).
+bool use_prepared_pixels();
+
 }  // namespace sorvane::builtin

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "display/decode/prepared_pictures.h"
 #include "display/picture.h"
 
 namespace sorvane {
 
 namespace {
-
-void fill(PixelRaster& r, Pixel p) { std::fill(r.pixels.begin(), r.pixels.end(), p); }
 
 // Copies `picture` 1:1 with its top-left corner at (left, top) of `target`,
 // cutting off whatever falls outside.
@@ -118,7 +117,18 @@ PixelRaster build_background_raster(const std::uint8_t* pic, std::size_t size, i
   if (width <= 0 || height <= 0) return raster;
   raster.width = width;
   raster.height = height;
-  raster.pixels.resize(static_cast<std::size_t>(width) * height);
+  raster.pixels.assign(static_cast<std::size_t>(width) * height, fill_pixel);
+
+  // A picture with prepared pixels placed at the top left (the built-in
+  // background) is copied from them straight into the raster.
+  if (mode == PicDrawMode::kTopLeft && origin_x == 0 && origin_y == 0) {
+    if (const PreparedPicture* prepared = find_prepared_picture(pic, size)) {
+      const int columns = std::min(width, prepared->width);
+      for (int y = 0; y < std::min(height, prepared->height); ++y)
+        copy_prepared_pixels(*prepared, 0, y, columns, raster.row(y));
+      return raster;
+    }
+  }
 
   // Decode only what the raster shows: the top-left width x height pixels
   // for the tiled placement, the part the area shows for the top-left and
@@ -160,20 +170,15 @@ PixelRaster build_background_raster(const std::uint8_t* pic, std::size_t size, i
       picture = load_picture(pic, size);
     }
   }
-  if (!picture || picture->empty()) {
-    fill(raster, fill_pixel);
-    return raster;
-  }
+  if (!picture || picture->empty()) return raster;
   switch (mode) {
     case PicDrawMode::kStretched:
       raster = resample(*picture, width, height, smooth);
       break;
     case PicDrawMode::kTopLeft:
-      fill(raster, fill_pixel);
       place(*picture, left, top, raster);
       break;
     case PicDrawMode::kCentred:
-      fill(raster, fill_pixel);
       place(*picture, left, top, raster);
       break;
     case PicDrawMode::kTiled:

@@ -15,6 +15,15 @@ FrameRuns find_frame_runs(const PictureFrame& frame, int width, int height) {
     const Pixel* row = frame.pixels.data() + static_cast<std::size_t>(y) * width;
     int x = 0;
     while (x < width) {
+      if (!keyed) {
+        // Fully transparent pixels (most of an overlay) are passed over
+        // eight at a time: their transparency bytes, ANDed, stay 255.
+        while (x + 8 <= width && ((row[x] & row[x + 1] & row[x + 2] & row[x + 3] & row[x + 4] &
+                                   row[x + 5] & row[x + 6] & row[x + 7]) >> 24) == 0xFFu)
+          x += 8;
+        while (x < width && pixel_transparency(row[x]) == 255) ++x;
+        if (x == width) break;
+      }
       const Pixel p = row[x];
       const bool skipped = (keyed && (p & 0xFFFFFFu) == key) || pixel_transparency(p) == 255;
       if (skipped) {

@@ -8,12 +8,32 @@
 
 #include "display/decode/picture_decoders.h"
 #include "display/decode/picture_format.h"
+#include "display/decode/prepared_pictures.h"
 #include "display/decode/size_checks.h"
 
 namespace sorvane {
 
+namespace {
+
+// A prepared picture's pixels, under the same bounds as a decode.
+DecodeResult<PixelRaster> prepared_result(const PreparedPicture& prepared,
+                                          const DecodeLimits& limits) {
+  const DecodeFailure size = check_picture_size(prepared.width, prepared.height, limits);
+  if (size != DecodeFailure::None) return size;
+  std::optional<PixelRaster> raster = prepared_raster(prepared);
+  if (!raster) return DecodeFailure::OutOfMemory;
+  return std::move(*raster);
+}
+
+}  // namespace
+
 DecodeResult<PixelRaster> decode_picture_as(PictureFormat format, const std::uint8_t* data,
                                             std::size_t size, const DecodeLimits& limits) {
+  // Only opaque pictures of the general loader's formats are prepared.
+  if (format == PictureFormat::Jpeg) {
+    if (const PreparedPicture* prepared = find_prepared_picture(data, size))
+      return prepared_result(*prepared, limits);
+  }
   switch (format) {
     case PictureFormat::Jpeg:
       return decode_jpeg(data, size, limits);
@@ -81,6 +101,21 @@ void assign_transparent_colour(Picture& picture, ColourValue transparent, bool a
   }
 }
 
+// A PNG's one frame from its prepared pixels, else decoded.
+DecodeResult<Picture> decode_png_or_prepared(const std::uint8_t* data, std::size_t size,
+                                             const DecodeLimits& limits) {
+  const PreparedPicture* prepared = find_prepared_picture(data, size);
+  if (prepared == nullptr) return decode_png(data, size, limits);
+  DecodeResult<PixelRaster> raster = prepared_result(*prepared, limits);
+  if (!raster) return raster.failure();
+  Picture picture;
+  picture.width = raster->width;
+  picture.height = raster->height;
+  picture.frames.resize(1);
+  picture.frames[0].pixels = std::move(raster->pixels);
+  return picture;
+}
+
 }  // namespace
 
 DecodeResult<Picture> decode_object_picture_with_reason(const std::uint8_t* data,
@@ -92,7 +127,7 @@ DecodeResult<Picture> decode_object_picture_with_reason(const std::uint8_t* data
   if (size > 5 && has_gif_signature(data, size))
     return decode_gif_frames(data, size, transparent, automatic, limits);
   if (size > 7 && has_png_signature(data, size)) {
-    DecodeResult<Picture> picture = decode_png(data, size, limits);
+    DecodeResult<Picture> picture = decode_png_or_prepared(data, size, limits);
     if (!picture) return picture;
     if (picture->empty()) return DecodeFailure::BadData;
     assign_transparent_colour(*picture, transparent, automatic);
@@ -130,7 +165,9 @@ DecodeResult<PictureRegion> load_picture_region_with_reason(
   const PictureFormat format = recognise_picture_format(data, size);
   if (format == PictureFormat::None) return DecodeFailure::UnknownFormat;
   if (!choose) return DecodeFailure::ChoiceFailed;
-  if (format == PictureFormat::Jpeg) return decode_jpeg_region(data, size, choose, limits);
+  // A prepared JPEG is cropped from its pixels below, like the other formats.
+  if (format == PictureFormat::Jpeg && find_prepared_picture(data, size) == nullptr)
+    return decode_jpeg_region(data, size, choose, limits);
 
   DecodeResult<PixelRaster> whole = load_picture_with_reason(data, size, limits);
   if (!whole) return whole.failure();

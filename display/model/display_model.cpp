@@ -6,6 +6,7 @@
 
 #include "display/compose/background_raster.h"
 #include "display/picture.h"
+#include "common/startup_trace.h"
 
 namespace sorvane {
 
@@ -114,6 +115,7 @@ const PixelRaster& DisplayModel::background_raster() noexcept {
                                             static_cast<PicDrawMode>(pic_draw_mode_), smooth_,
                                             pic_origin_.x, pic_origin_.y);
       background_stale_ = false;
+      startup_trace::step("display area: background raster built");
     } catch (const std::bad_alloc&) {
       // Nothing to show; the next read tries again.
       background_ = PixelRaster{};
@@ -163,6 +165,7 @@ ObjectPictureResult DisplayModel::set_object_picture(int id, const ByteBuffer& b
   const bool automatic = transparent == -2;
   const ColourValue key = transparent < 0 ? kNoColour : static_cast<ColourValue>(transparent);
   Picture picture = decode_object_picture(bytes, key, automatic);
+  startup_trace::step("display area: object picture decoded");
   if (picture.empty()) return ObjectPictureResult::kNotDecoded;
   try {
     o.picture = store_.store(std::move(picture));

@@ -168,11 +168,14 @@ class XvfbSession:
 
     # --- programs and windows -------------------------------------------
 
-    def start(self, argv, cwd=None, stdout=subprocess.DEVNULL, text=None):
+    def start(self, argv, cwd=None, stdout=subprocess.DEVNULL, text=None,
+              stderr=subprocess.DEVNULL, extra_env=None):
         """Starts a program of the build under test (through its launcher,
-        wine for the Windows build)."""
-        return subprocess.Popen(launcher() + list(argv), env=self.env, cwd=cwd,
-                                stdout=stdout, stderr=subprocess.DEVNULL, text=text)
+        wine for the Windows build), with `extra_env` added to the session's
+        environment."""
+        env = dict(self.env, **extra_env) if extra_env else self.env
+        return subprocess.Popen(launcher() + list(argv), env=env, cwd=cwd,
+                                stdout=stdout, stderr=stderr, text=text)
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *map(str, args)], env=self.env,

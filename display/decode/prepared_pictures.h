@@ -1,0 +1,47 @@
+#pragma once
+
+// Pictures whose pixels the program carries ready-decoded: its built-in
+// pictures, put through these same decoders when the program was built.
+// Decoding bytes equal to such a picture's file copies its pixels instead
+// of decoding them; the caller cannot tell the difference, since the
+// pixels are exactly what decoding would give (the built-in pictures'
+// tests check that).
+//
+// Prepared pixel data: a 16-byte header ("SVPX", then width, height and 0
+// as 32-bit little-endian numbers) followed by width * height pixels, each
+// a 32-bit little-endian pixel word as the decoders give it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "common/raster.h"
+
+namespace sorvane {
+
+struct PreparedPicture {
+  const std::uint8_t* file = nullptr;  // the picture file's bytes
+  std::size_t file_size = 0;
+  int width = 0;
+  int height = 0;
+  const std::uint8_t* pixels = nullptr;  // width * height little-endian pixel words
+};
+
+// Adds a picture: its file's bytes and its prepared pixel data, both of
+// which must live as long as the program. False, and nothing added, when
+// the data is not prepared pixel data of its stated size.
+bool add_prepared_picture(const std::uint8_t* file, std::size_t file_size,
+                          const std::uint8_t* prepared, std::size_t prepared_size) noexcept;
+
+// The prepared picture whose file equals these bytes, or null.
+const PreparedPicture* find_prepared_picture(const std::uint8_t* data, std::size_t size) noexcept;
+
+// The prepared picture's pixels as a raster; nothing when memory ran out.
+std::optional<PixelRaster> prepared_raster(const PreparedPicture& picture) noexcept;
+
+// Copies `count` pixels of row `y` from column `x` on (all within the
+// picture) to `out`.
+void copy_prepared_pixels(const PreparedPicture& picture, int x, int y, int count,
+                          Pixel* out) noexcept;
+
+}  // namespace sorvane
