@@ -101,6 +101,16 @@ void assign_transparent_colour(Picture& picture, ColourValue transparent, bool a
   }
 }
 
+// A picture of one frame holding the raster's pixels.
+Picture single_frame(PixelRaster raster) {
+  Picture picture;
+  picture.width = raster.width;
+  picture.height = raster.height;
+  picture.frames.resize(1);
+  picture.frames[0].pixels = std::move(raster.pixels);
+  return picture;
+}
+
 // A PNG's one frame from its prepared pixels, else decoded.
 DecodeResult<Picture> decode_png_or_prepared(const std::uint8_t* data, std::size_t size,
                                              const DecodeLimits& limits) {
@@ -108,12 +118,7 @@ DecodeResult<Picture> decode_png_or_prepared(const std::uint8_t* data, std::size
   if (prepared == nullptr) return decode_png(data, size, limits);
   DecodeResult<PixelRaster> raster = prepared_result(*prepared, limits);
   if (!raster) return raster.failure();
-  Picture picture;
-  picture.width = raster->width;
-  picture.height = raster->height;
-  picture.frames.resize(1);
-  picture.frames[0].pixels = std::move(raster->pixels);
-  return picture;
+  return single_frame(std::move(*raster));
 }
 
 }  // namespace
@@ -135,11 +140,7 @@ DecodeResult<Picture> decode_object_picture_with_reason(const std::uint8_t* data
   }
   DecodeResult<PixelRaster> raster = load_picture_with_reason(data, size, limits);
   if (!raster) return raster.failure();
-  Picture picture;
-  picture.width = raster->width;
-  picture.height = raster->height;
-  picture.frames.resize(1);
-  picture.frames[0].pixels = std::move(raster->pixels);
+  Picture picture = single_frame(std::move(*raster));
   assign_transparent_colour(picture, transparent, automatic);
   return picture;
 }

@@ -477,10 +477,17 @@ void turn_hues(QImage& img, int degrees) {
 
 namespace {
 
+// A square picture for an avatar, transparent to begin with so that the
+// antialiased edges blend with nothing left in memory.
+QImage transparent_square(int size) {
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  return img;
+}
+
 QImage seaside(int size) {
   // A drawn seaside at dusk: sky, sun, sea and a small sailing boat.
-  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
+  QImage img = transparent_square(size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   QLinearGradient sky(0, 0, 0, size * 0.62);
@@ -541,8 +548,7 @@ QImage seaside(int size) {
 
 QImage mountains(int size) {
   // Snowy peaks over a lake under a clear sky.
-  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
+  QImage img = transparent_square(size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   const double u = size / 78.0;
@@ -579,8 +585,7 @@ QImage mountains(int size) {
 
 QImage cat(int size) {
   // A cartoon cat's face on a warm round ground.
-  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
+  QImage img = transparent_square(size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.scale(size / 78.0, size / 78.0);
@@ -615,8 +620,7 @@ QImage cat(int size) {
 
 QImage pattern(int size) {
   // Overlapping translucent circles: an abstract picture.
-  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);  // antialiased edges blend with what is there first
+  QImage img = transparent_square(size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.scale(size / 78.0, size / 78.0);
