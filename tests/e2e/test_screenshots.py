@@ -9,7 +9,7 @@ import unittest
 
 from expected_pictures import (WithRunningSorvane, expected_composite,
                                first_difference)
-from sorvane_app import UPLOAD_BUTTON, system_python
+from sorvane_app import DISPLAY_AREA, UPLOAD_BUTTON, system_python
 
 INTAKE_TITLE = "上传图片"
 
@@ -65,8 +65,17 @@ class ScreenshotsTest(WithRunningSorvane):
         self.session.key(self.app.window, "ctrl+v")
 
     def drop_file(self, path):
+        before = self.app.display_pixels()
         outcome, source = self.app.drop_from_other_program("--file", path, self)
         self.assertEqual(outcome, "copied")
+        # The other program stays until the area has changed: ended at once,
+        # it leaves the window's next drag from another program undelivered
+        # now and then on Xvfb.
+        try:
+            self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 10,
+                                             "the display area")
+        except AssertionError:
+            pass  # judged by the caller
         source.kill()
         source.wait(10)
 
