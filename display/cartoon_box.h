@@ -75,8 +75,8 @@ class CartoonBox : public QFrame {
 
   // The fill colour as a pixel: BackColor, or the button-face colour.
   Pixel fill_pixel() const;
-  // The background raster for the current client size (rebuilt if stale).
-  const PixelRaster& background_raster() { return model().background_raster(); }
+  // The background for the current client size (rebuilt if stale).
+  const Background& background() { return model().background(); }
   // The client rectangle composed exactly as it is painted (T = 0).
   PixelRaster compose(const QRect& client_rect);
   const PictureStore& picture_store() const { return model_.picture_store(); }

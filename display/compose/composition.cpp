@@ -75,7 +75,7 @@ void apply(const ComposedObject& o, const RowHit& hit, int x0, int x1, Pixel opa
 
 }  // namespace
 
-void compose_rect(const PixelRaster& background, const std::vector<ComposedObject>& objects,
+void compose_rect(const Background& background, const std::vector<ComposedObject>& objects,
                   int x, int y, int width, int height, Pixel opaque_top, std::vector<Pixel>& out) {
   out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   if (width <= 0 || height <= 0) return;
@@ -99,9 +99,7 @@ void compose_rect(const PixelRaster& background, const std::vector<ComposedObjec
         break;
       }
     }
-    if (from_background) {
-      copy_marked(line, background.row(cy) + x, width, opaque_top);
-    }
+    if (from_background) background.copy_row(x, cy, width, opaque_top, line);
     for (std::size_t i = first; i < objects.size(); ++i)
       if (reaches[i]) apply(objects[i], hits[i], x, x1, opaque_top, line);
   }

@@ -5,6 +5,7 @@
 
 #include "common/colour.h"
 #include "common/raster.h"
+#include "display/compose/background.h"
 #include "display/compose/picture_store.h"
 
 namespace sorvane {
@@ -52,12 +53,12 @@ struct ComposedObject {
 };
 
 // Composes the client rectangle (x, y, width, height), which must lie
-// inside `background` (a raster of the client size), into `out` as width *
+// inside `background` (of the client size), into `out` as width *
 // height pixels: the background, then each object in order (lowest first),
 // blended. Every pixel of `out` leaves with its transparency byte replaced
 // by `opaque_top` (0 for our own rasters; 0xFF000000 where the toolkit
 // marks opaque pixels that way).
-void compose_rect(const PixelRaster& background, const std::vector<ComposedObject>& objects,
+void compose_rect(const Background& background, const std::vector<ComposedObject>& objects,
                   int x, int y, int width, int height, Pixel opaque_top, std::vector<Pixel>& out);
 
 }  // namespace sorvane

@@ -1,6 +1,7 @@
 #include "display/decode/prepared_pictures.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -37,7 +38,8 @@ bool add_prepared_picture(const std::uint8_t* file, std::size_t file_size,
   const std::uint32_t width = read_le32(prepared + 4);
   const std::uint32_t height = read_le32(prepared + 8);
   if (width == 0 || height == 0 || width > 65535 || height > 65535 ||
-      prepared_size - kHeaderSize != std::size_t{width} * height * sizeof(Pixel))
+      prepared_size - kHeaderSize != std::size_t{width} * height * sizeof(Pixel) ||
+      reinterpret_cast<std::uintptr_t>(prepared + kHeaderSize) % alignof(Pixel) != 0)
     return false;
   const PreparedPicture picture{file, file_size, static_cast<int>(width),
                                 static_cast<int>(height), prepared + kHeaderSize};
@@ -74,6 +76,10 @@ std::optional<PixelRaster> prepared_raster(const PreparedPicture& picture) noexc
   // built for keeps them.
   std::memcpy(raster.pixels.data(), picture.pixels, raster.pixels.size() * sizeof(Pixel));
   return raster;
+}
+
+const Pixel* prepared_pixel_words(const PreparedPicture& picture) noexcept {
+  return reinterpret_cast<const Pixel*>(picture.pixels);
 }
 
 void copy_prepared_pixels(const PreparedPicture& picture, int x, int y, int count,

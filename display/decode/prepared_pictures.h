@@ -39,6 +39,11 @@ const PreparedPicture* find_prepared_picture(const std::uint8_t* data, std::size
 // The prepared picture's pixels as a raster; nothing when memory ran out.
 std::optional<PixelRaster> prepared_raster(const PreparedPicture& picture) noexcept;
 
+// The prepared picture's pixels where they lie, row after row: pixel words
+// in the platform's own order, since every platform the program is built
+// for is little-endian, and aligned, since the program embeds them so.
+const Pixel* prepared_pixel_words(const PreparedPicture& picture) noexcept;
+
 // Copies `count` pixels of row `y` from column `x` on (all within the
 // picture) to `out`.
 void copy_prepared_pixels(const PreparedPicture& picture, int x, int y, int count,

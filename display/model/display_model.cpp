@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "display/compose/background_raster.h"
+#include "display/compose/background_builder.h"
 #include "display/picture.h"
 #include "common/startup_trace.h"
 
@@ -107,18 +107,18 @@ void DisplayModel::background_changed() noexcept {
   damage({0, 0, width_, height_});
 }
 
-const PixelRaster& DisplayModel::background_raster() noexcept {
-  if (background_stale_ || background_.width != width_ || background_.height != height_) {
+const Background& DisplayModel::background() noexcept {
+  if (background_stale_ || background_.width() != width_ || background_.height() != height_) {
     try {
       const ByteBuffer& pic = this->pic();
-      background_ = build_background_raster(pic.data(), pic.size(), width_, height_, fill_pixel(),
-                                            static_cast<PicDrawMode>(pic_draw_mode_), smooth_,
-                                            pic_origin_.x, pic_origin_.y);
+      background_ = build_background(pic.data(), pic.size(), width_, height_, fill_pixel(),
+                                     static_cast<PicDrawMode>(pic_draw_mode_), smooth_,
+                                     pic_origin_.x, pic_origin_.y);
       background_stale_ = false;
-      startup_trace::step("display area: background raster built");
+      startup_trace::step("display area: background built");
     } catch (const std::bad_alloc&) {
       // Nothing to show; the next read tries again.
-      background_ = PixelRaster{};
+      background_ = Background{};
     }
   }
   return background_;
@@ -222,8 +222,8 @@ std::vector<ComposedObject> DisplayModel::composed_objects() const {
 
 AreaRect DisplayModel::compose_into(const AreaRect& rect, Pixel opaque_top,
                                     std::vector<Pixel>& out) noexcept {
-  const PixelRaster& background = background_raster();
-  const AreaRect r = intersect(rect, {0, 0, background.width, background.height});
+  const Background& background = this->background();
+  const AreaRect r = intersect(rect, {0, 0, background.width(), background.height()});
   if (r.empty()) return {};
   try {
     compose_rect(background, composed_objects(), r.x, r.y, r.width, r.height, opaque_top, out);

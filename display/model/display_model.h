@@ -1,7 +1,7 @@
 #pragma once
 
 // The display area's state and logic, without any toolkit: the background
-// picture's bytes and the raster built from them, the fill colour, the
+// picture's bytes and the background built from them, the fill colour, the
 // picture objects, the hit test, which parts of the area need repainting,
 // and the composition of any rectangle of the area into pixels. The widget
 // that shows it (display/cartoon_box.h) only paints what this composes and
@@ -19,6 +19,7 @@
 #include "common/byte_buffer.h"
 #include "common/colour.h"
 #include "common/raster.h"
+#include "display/compose/background.h"
 #include "display/compose/composition.h"
 #include "display/compose/picture_store.h"
 
@@ -78,8 +79,8 @@ enum class ObjectPictureResult {
   kOutOfMemory,  // the picture could not be kept: the object has no picture now
 };
 
-// The layered display area: a background raster of the area's size built
-// from picture file bytes, with picture objects composed over it pixel by
+// The layered display area: a background of the area's size built from
+// picture file bytes, with picture objects composed over it pixel by
 // pixel, later objects of a layer above earlier ones.
 class DisplayModel {
  public:
@@ -149,9 +150,9 @@ class DisplayModel {
   // is a miss only when it matches in all 32 bits.
   int hit_test(int x, int y) const noexcept;
 
-  // The background raster for the current size, rebuilt first if stale;
-  // empty for a zero-sized area or when memory ran out.
-  const PixelRaster& background_raster() noexcept;
+  // The background for the current size, rebuilt first if stale; empty
+  // for a zero-sized area or when memory ran out.
+  const Background& background() noexcept;
 
   // The rectangle, clipped to the area, composed with every transparency
   // byte 0: exactly what the area shows there. Empty when nothing of it
@@ -182,7 +183,7 @@ class DisplayModel {
   int pic_draw_mode_ = 0;
   bool smooth_ = true;
 
-  PixelRaster background_;
+  Background background_;
   bool background_stale_ = true;
   PictureStore store_;
   std::vector<CartoonObject> objects_;

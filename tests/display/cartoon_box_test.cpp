@@ -161,16 +161,16 @@ TEST(CartoonBoxTest, TellsTheModelItsClientSizeAndTheButtonFace) {
   area.set_border(0);
   EXPECT_EQ(area.model().width(), 5);
   EXPECT_EQ(area.fill_pixel(), face_colour(area));
-  EXPECT_EQ(area.background_raster().pixels, std::vector<Pixel>(25, face_colour(area)));
+  EXPECT_EQ(area.background().to_raster().pixels, std::vector<Pixel>(25, face_colour(area)));
   area.set_back_color(0x00332211);
   EXPECT_EQ(area.fill_pixel(), make_pixel(0x11, 0x22, 0x33));
-  EXPECT_EQ(area.background_raster().at(4, 4), make_pixel(0x11, 0x22, 0x33));
+  EXPECT_EQ(area.background().to_raster().at(4, 4), make_pixel(0x11, 0x22, 0x33));
 
   QPalette palette = area.palette();
   palette.setColor(QPalette::Button, QColor(10, 20, 30));
   area.setPalette(palette);
   area.set_back_color(kNoColour);
-  EXPECT_EQ(area.background_raster().at(0, 0), make_pixel(10, 20, 30));
+  EXPECT_EQ(area.background().to_raster().at(0, 0), make_pixel(10, 20, 30));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ STEPS = [
     "created event handled",
     "window shown",
     "window painting",
-    "display area: background raster built",
+    "display area: background built",
     "display area painted",
     "picture control painted",
     "first frame shown",

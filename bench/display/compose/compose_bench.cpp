@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/pictures/builtin_pictures.h"
-#include "display/compose/background_raster.h"
+#include "display/compose/background_builder.h"
 #include "display/compose/composition.h"
 #include "display/picture.h"
 #include "display/compose/picture_store.h"
@@ -26,7 +26,8 @@ constexpr int kH = 878;
 constexpr Pixel kFill = make_pixel(239, 239, 239);
 
 struct Scene {
-  PixelRaster background;
+  Background background;
+  PixelRaster background_pixels;  // the same as one raster
   PictureStore store;
   std::shared_ptr<const StoredPicture> overlay;
   std::vector<ComposedObject> objects;
@@ -35,12 +36,12 @@ struct Scene {
 
   Scene() {
     const ByteBuffer bg = builtin::background_picture().to_buffer();
-    background = build_background_raster(bg.data(), bg.size(), kW, kH, kFill,
-                                         PicDrawMode::kTopLeft, true);
+    background = build_background(bg.data(), bg.size(), kW, kH, kFill, PicDrawMode::kTopLeft, true);
+    background_pixels = background.to_raster();
     overlay = store.store(decode_object_picture(builtin::overlay_picture().to_buffer(),
                                                 kNoColour, false));
     objects = {{overlay.get(), 0, 0, 0, 0}};
-    background_image = image_from_raster(background);
+    background_image = image_from_raster(background_pixels);
     overlay_image = image_with_transparency(PixelRaster{overlay->picture.width,
                                                         overlay->picture.height,
                                                         overlay->picture.frames[0].pixels})
@@ -82,7 +83,7 @@ void BM_PlainCopyOfTheArea(benchmark::State& state) {
   Scene& s = scene();
   std::vector<Pixel> out(static_cast<std::size_t>(kW) * kH);
   for (auto _ : state) {
-    std::memcpy(out.data(), s.background.pixels.data(), out.size() * sizeof(Pixel));
+    std::memcpy(out.data(), s.background_pixels.pixels.data(), out.size() * sizeof(Pixel));
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

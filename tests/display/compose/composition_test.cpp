@@ -103,6 +103,11 @@ TEST(PictureStoreTest, KeepsIdenticalPicturesOnceAndFreesTheLast) {
 }
 
 // Per-pixel reference: the rule applied object after object, then T = 0.
+// A background that is exactly this raster.
+Background background_of(const PixelRaster& raster) {
+  return Background::filled(raster.width, raster.height, 0).with_picture(raster, 0, 0);
+}
+
 std::vector<Pixel> reference(const PixelRaster& bg, const std::vector<ComposedObject>& objects,
                              int x0, int y0, int w, int h) {
   std::vector<Pixel> out;
@@ -141,7 +146,7 @@ TEST(ComposeRect, MatchesThePerPixelRuleForOverlappingObjects) {
       {lower.get(), 0, -2, 1, 0}, {upper.get(), 0, 5, 3, 30}, {lower.get(), 0, 1, 4, 0}};
   for (const QRectLike& r : {QRectLike{0, 0, 8, 6}, QRectLike{1, 2, 5, 3}, QRectLike{6, 5, 2, 1}}) {
     std::vector<Pixel> out;
-    compose_rect(bg, objects, r.x, r.y, r.w, r.h, 0, out);
+    compose_rect(background_of(bg), objects, r.x, r.y, r.w, r.h, 0, out);
     EXPECT_EQ(out, reference(bg, objects, r.x, r.y, r.w, r.h)) << r.x << "," << r.y;
   }
 }
@@ -151,7 +156,7 @@ TEST(ComposeRect, MarksEveryPixelWithTheToolkitsOpaqueByte) {
   PictureStore store;
   auto half = store.store(Picture{1, 1, {frame_of({0x7FFFFFFF})}});
   std::vector<Pixel> out;
-  compose_rect(bg, {{half.get(), 0, 1, 1, 0}}, 0, 0, 2, 2, 0xFF000000u, out);
+  compose_rect(background_of(bg), {{half.get(), 0, 1, 1, 0}}, 0, 0, 2, 2, 0xFF000000u, out);
   EXPECT_EQ(out, (std::vector<Pixel>{0xFF000001, 0xFF000002, 0xFF000003, 0xFF808082}));
 }
 

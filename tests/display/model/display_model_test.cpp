@@ -407,13 +407,13 @@ TEST(DisplayModelSettings, ClampKeepAndFill) {
   m.set_pic(png_bytes);
   EXPECT_EQ(m.pic(), png_bytes);  // kept unchanged, though it shows nothing
   EXPECT_EQ(m.fill_pixel(), kFill);
-  EXPECT_EQ(m.background_raster().pixels, std::vector<Pixel>(25, kFill));
+  EXPECT_EQ(m.background().to_raster().pixels, std::vector<Pixel>(25, kFill));
   m.set_back_color(0x00332211);
   EXPECT_EQ(m.back_color(), 0x00332211u);
-  EXPECT_EQ(m.background_raster().at(4, 4), make_pixel(0x11, 0x22, 0x33));
+  EXPECT_EQ(m.background().to_raster().at(4, 4), make_pixel(0x11, 0x22, 0x33));
   m.set_size(-3, 2);
   EXPECT_EQ(m.width(), 0);
-  EXPECT_TRUE(m.background_raster().empty());
+  EXPECT_TRUE(m.background().to_raster().empty());
   EXPECT_TRUE(m.compose_area().empty());
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/compose/background_raster.h"
+#include "display/compose/background_builder.h"
 #include "display/picture.h"
 #include "tests/display/decode/jpeg_test_support.h"
 
@@ -43,6 +43,14 @@ ByteBuffer bmp(int w, int h, F pixel_at) {
   return b;
 }
 
+// The whole background the builder makes, as one raster.
+PixelRaster background_raster(const std::uint8_t* pic, std::size_t size, int width, int height,
+                              Pixel fill, PicDrawMode mode, bool smooth, int origin_x = 0,
+                              int origin_y = 0) {
+  return build_background(pic, size, width, height, fill, mode, smooth, origin_x, origin_y)
+      .to_raster();
+}
+
 Pixel pattern(int x, int y) {
   return make_pixel(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
                     static_cast<std::uint8_t>(x + y));
@@ -62,7 +70,7 @@ TEST_P(Placement, PutsThePictureWhereTheModeSays) {
   const PlacementRow& r = GetParam();
   const ByteBuffer pic = bmp(r.picture_w, r.picture_h, pattern);
   const PixelRaster raster =
-      build_background_raster(pic.data(), pic.size(), 10, 8, kFill, r.mode, true,
+      background_raster(pic.data(), pic.size(), 10, 8, kFill, r.mode, true,
                               r.origin_x, r.origin_y);
   ASSERT_EQ(raster.width, 10);
   ASSERT_EQ(raster.height, 8);
@@ -99,15 +107,15 @@ TEST(BackgroundRaster, UndecodableOrEmptyPictureShowsTheFillOnly) {
   for (const auto& [data, size] : {std::pair<const std::uint8_t*, std::size_t>{png, sizeof png},
                                    {text, sizeof text},
                                    {nullptr, 0}}) {
-    const PixelRaster r = build_background_raster(data, size, 3, 2, kFill, PicDrawMode::kTopLeft, true);
+    const PixelRaster r = background_raster(data, size, 3, 2, kFill, PicDrawMode::kTopLeft, true);
     EXPECT_EQ(r.pixels, std::vector<Pixel>(6, kFill));
   }
-  EXPECT_TRUE(build_background_raster(nullptr, 0, 0, 5, kFill, PicDrawMode::kTopLeft, true).empty());
+  EXPECT_TRUE(background_raster(nullptr, 0, 0, 5, kFill, PicDrawMode::kTopLeft, true).empty());
 }
 
 TEST(BackgroundRaster, TilesFromTheTopLeft) {
   const ByteBuffer pic = bmp(4, 3, pattern);
-  const PixelRaster r = build_background_raster(pic.data(), pic.size(), 10, 8, kFill,
+  const PixelRaster r = background_raster(pic.data(), pic.size(), 10, 8, kFill,
                                                 PicDrawMode::kTiled, true);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 10; ++x) ASSERT_EQ(r.at(x, y), pattern(x % 4, y % 3));
@@ -117,15 +125,15 @@ TEST(BackgroundRaster, StretchesByPickingOrByAveraging) {
   // Two columns, black and white, stretched to 4 x 1 and squeezed to 1 x 1.
   const ByteBuffer pic = bmp(2, 1, [](int x, int) { return x ? make_pixel(255, 255, 255) : 0; });
   const PixelRaster picked =
-      build_background_raster(pic.data(), pic.size(), 4, 1, kFill, PicDrawMode::kStretched, false);
+      background_raster(pic.data(), pic.size(), 4, 1, kFill, PicDrawMode::kStretched, false);
   EXPECT_EQ(picked.pixels, (std::vector<Pixel>{0, 0, 0xFFFFFF, 0xFFFFFF}));
   const PixelRaster averaged =
-      build_background_raster(pic.data(), pic.size(), 1, 1, kFill, PicDrawMode::kStretched, true);
+      background_raster(pic.data(), pic.size(), 1, 1, kFill, PicDrawMode::kStretched, true);
   EXPECT_EQ(averaged.pixels, (std::vector<Pixel>{make_pixel(128, 128, 128)}));
   // Three source columns into two cells: 1.5 columns each.
   const ByteBuffer three = bmp(3, 1, [](int x, int) { return make_pixel(static_cast<std::uint8_t>(x * 90), 0, 0); });
   const PixelRaster cells =
-      build_background_raster(three.data(), three.size(), 2, 1, kFill, PicDrawMode::kStretched, true);
+      background_raster(three.data(), three.size(), 2, 1, kFill, PicDrawMode::kStretched, true);
   EXPECT_EQ(cells.pixels, (std::vector<Pixel>{make_pixel(30, 0, 0), make_pixel(150, 0, 0)}));
 }
 
@@ -137,14 +145,14 @@ TEST(BackgroundRaster, PartialDecodeEqualsTheFullDecodeCut) {
   ASSERT_TRUE(full);
   for (const PicDrawMode mode : {PicDrawMode::kTopLeft, PicDrawMode::kTiled}) {
     const PixelRaster r =
-        build_background_raster(pic.data(), pic.size(), 460, 878, kFill, mode, true);
+        background_raster(pic.data(), pic.size(), 460, 878, kFill, mode, true);
     for (int y = 0; y < 878; ++y)
       for (int x = 0; x < 460; ++x) ASSERT_EQ(r.at(x, y), full->at(x, y)) << x << "," << y;
   }
   // Centred: the middle of the picture, at offsets (460 - 1001) / 2 = -270
   // and (878 - 950) / 2 = -36.
   const PixelRaster centred =
-      build_background_raster(pic.data(), pic.size(), 460, 878, kFill, PicDrawMode::kCentred, true);
+      background_raster(pic.data(), pic.size(), 460, 878, kFill, PicDrawMode::kCentred, true);
   for (int y = 0; y < 878; ++y)
     for (int x = 0; x < 460; ++x) ASSERT_EQ(centred.at(x, y), full->at(x + 270, y + 36));
 }

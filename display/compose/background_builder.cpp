@@ -1,4 +1,4 @@
-#include "display/compose/background_raster.h"
+#include "display/compose/background_builder.h"
 
 #include <algorithm>
 #include <optional>
@@ -110,83 +110,69 @@ PixelRaster resample(const PixelRaster& source, int width, int height, bool smoo
   return out;
 }
 
-PixelRaster build_background_raster(const std::uint8_t* pic, std::size_t size, int width,
-                                    int height, Pixel fill_pixel, PicDrawMode mode, bool smooth,
-                                    int origin_x, int origin_y) {
-  PixelRaster raster;
-  if (width <= 0 || height <= 0) return raster;
-  raster.width = width;
-  raster.height = height;
-  raster.pixels.assign(static_cast<std::size_t>(width) * height, fill_pixel);
+Background build_background(const std::uint8_t* pic, std::size_t size, int width, int height,
+                            Pixel fill_pixel, PicDrawMode mode, bool smooth, int origin_x,
+                            int origin_y) {
+  Background background = Background::filled(width, height, fill_pixel);
+  if (background.empty() || size == 0) return background;
 
-  // A picture with prepared pixels placed at the top left (the built-in
-  // background) is copied from them straight into the raster.
-  if (mode == PicDrawMode::kTopLeft && origin_x == 0 && origin_y == 0) {
+  // A picture with prepared pixels (the built-in background) placed at its
+  // own size is read from them where they are.
+  if (mode == PicDrawMode::kTopLeft || mode == PicDrawMode::kCentred) {
     if (const PreparedPicture* prepared = find_prepared_picture(pic, size)) {
-      const int columns = std::min(width, prepared->width);
-      for (int y = 0; y < std::min(height, prepared->height); ++y)
-        copy_prepared_pixels(*prepared, 0, y, columns, raster.row(y));
-      return raster;
+      const bool centred = mode == PicDrawMode::kCentred;
+      const int left = centred ? (width - prepared->width) / 2 : origin_x;
+      const int top = centred ? (height - prepared->height) / 2 : origin_y;
+      return std::move(background)
+          .with_borrowed_picture(prepared_pixel_words(*prepared), prepared->width,
+                                 prepared->width, prepared->height, left, top);
     }
   }
 
-  // Decode only what the raster shows: the top-left width x height pixels
+  // Decode only what the area shows: the top-left width x height pixels
   // for the tiled placement, the part the area shows for the top-left and
   // centred ones; stretching needs the whole picture.
-  std::optional<PixelRaster> picture;
-  int left = 0, top = 0;  // where `picture` goes in the raster
-  if (size > 0) {
-    if (mode == PicDrawMode::kTopLeft && (origin_x != 0 || origin_y != 0)) {
+  switch (mode) {
+    case PicDrawMode::kTopLeft:
+    case PicDrawMode::kCentred: {
+      const bool centred = mode == PicDrawMode::kCentred;
+      int left = 0, top = 0;  // where the picture's (0, 0) goes
       std::optional<PictureRegion> region = load_picture_region(
-          pic, size, [=](int w, int h) {
-            const std::int64_t l = std::max<std::int64_t>(0, -std::int64_t{origin_x});
-            const std::int64_t t = std::max<std::int64_t>(0, -std::int64_t{origin_y});
-            const std::int64_t r = std::min<std::int64_t>(w, std::int64_t{width} - origin_x);
-            const std::int64_t b = std::min<std::int64_t>(h, std::int64_t{height} - origin_y);
+          pic, size, [&](int w, int h) {
+            left = centred ? (width - w) / 2 : origin_x;
+            top = centred ? (height - h) / 2 : origin_y;
+            const std::int64_t l = std::max<std::int64_t>(0, -std::int64_t{left});
+            const std::int64_t t = std::max<std::int64_t>(0, -std::int64_t{top});
+            const std::int64_t r = std::min<std::int64_t>(w, std::int64_t{width} - left);
+            const std::int64_t b = std::min<std::int64_t>(h, std::int64_t{height} - top);
             if (r <= l || b <= t) return PictureRect{0, 0, 0, 0};
             return PictureRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
                                static_cast<int>(b - t)};
           });
-      if (region) {
-        left = origin_x + region->left;
-        top = origin_y + region->top;
-        picture = std::move(region->pixels);
-      }
-    } else if (mode == PicDrawMode::kTopLeft || mode == PicDrawMode::kTiled) {
-      picture = load_picture_top_left(pic, size, width, height);
-    } else if (mode == PicDrawMode::kCentred) {
-      std::optional<PictureRegion> region = load_picture_region(
-          pic, size, [width, height](int w, int h) {
-            const int ox = (width - w) / 2, oy = (height - h) / 2;
-            const int l = std::max(0, -ox), t = std::max(0, -oy);
-            return PictureRect{l, t, std::min(w, width - ox) - l, std::min(h, height - oy) - t};
-          });
-      if (region) {
-        left = (width - region->picture_width) / 2 + region->left;
-        top = (height - region->picture_height) / 2 + region->top;
-        picture = std::move(region->pixels);
-      }
-    } else {
-      picture = load_picture(pic, size);
+      if (!region || region->pixels.empty()) return background;
+      const std::int64_t at_x = std::int64_t{left} + region->left;
+      const std::int64_t at_y = std::int64_t{top} + region->top;
+      return std::move(background)
+          .with_picture(std::move(region->pixels), static_cast<int>(at_x), static_cast<int>(at_y));
+    }
+    case PicDrawMode::kTiled: {
+      std::optional<PixelRaster> tile = load_picture_top_left(pic, size, width, height);
+      if (!tile || tile->empty()) return background;
+      PixelRaster tiled;
+      tiled.width = width;
+      tiled.height = height;
+      tiled.pixels.resize(static_cast<std::size_t>(width) * height);
+      for (int top = 0; top < height; top += tile->height)
+        for (int left = 0; left < width; left += tile->width) place(*tile, left, top, tiled);
+      return std::move(background).with_picture(std::move(tiled), 0, 0);
+    }
+    case PicDrawMode::kStretched: {
+      std::optional<PixelRaster> picture = load_picture(pic, size);
+      if (!picture || picture->empty()) return background;
+      return std::move(background).with_picture(resample(*picture, width, height, smooth), 0, 0);
     }
   }
-  if (!picture || picture->empty()) return raster;
-  switch (mode) {
-    case PicDrawMode::kStretched:
-      raster = resample(*picture, width, height, smooth);
-      break;
-    case PicDrawMode::kTopLeft:
-      place(*picture, left, top, raster);
-      break;
-    case PicDrawMode::kCentred:
-      place(*picture, left, top, raster);
-      break;
-    case PicDrawMode::kTiled:
-      for (int top = 0; top < height; top += picture->height)
-        for (int left = 0; left < width; left += picture->width) place(*picture, left, top, raster);
-      break;
-  }
-  return raster;
+  return background;
 }
 
 }  // namespace sorvane
