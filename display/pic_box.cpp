@@ -239,7 +239,7 @@ QImage PicBox::frame_image() const {
       // Playing shows the current frame; a still GIF its first image.
       const auto& frames = picture_.animation.frames;
       const std::size_t f = play_animation_ ? frame_ : 0;
-      PixelRaster r{picture_.width, picture_.height, frames[f].pixels};
+      PixelRaster r{picture_.width, picture_.height, frames[f].pixels.to_vector()};
       return image_with_transparency(r);
     }
     case PictureFormat::Pcx8:

@@ -12,6 +12,7 @@
 
 #include "common/byte_buffer.h"
 #include "common/colour.h"
+#include "common/frame_pixels.h"
 #include "common/raster.h"
 #include "display/decode/decode_limits.h"
 
@@ -22,7 +23,7 @@ namespace sorvane {
 struct PictureFrame {
   ColourValue transparent_colour = kNoColour;  // kNoColour: none
   int delay_ms = 0;                            // only used for playback
-  std::vector<Pixel> pixels;
+  FramePixels pixels;
 };
 
 // A decoded picture. The empty picture (0 x 0, no frames) is every failure.

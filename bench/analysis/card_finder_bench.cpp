@@ -107,7 +107,7 @@ const Screenshot& with_card() {
       out.source = "drawn";
     }
     DecodeResult<Picture> p = decode_png(out.png.data(), out.png.size());
-    if (p) out.pixels = PixelRaster{p->width, p->height, p->frames[0].pixels};
+    if (p) out.pixels = PixelRaster{p->width, p->height, std::move(p->frames[0].pixels).to_vector()};
     return out;
   }();
   return s;

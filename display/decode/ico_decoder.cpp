@@ -17,7 +17,7 @@ DecodeResult<PixelRaster> decode_png_entry(const std::uint8_t* data, std::size_t
   PixelRaster raster;
   raster.width = picture->width;
   raster.height = picture->height;
-  raster.pixels = std::move(picture->frames[0].pixels);
+  raster.pixels = std::move(picture->frames[0].pixels).to_vector();
   return raster;
 }
 

@@ -116,9 +116,16 @@ DecodeResult<Picture> decode_png_or_prepared(const std::uint8_t* data, std::size
                                              const DecodeLimits& limits) {
   const PreparedPicture* prepared = find_prepared_picture(data, size);
   if (prepared == nullptr) return decode_png(data, size, limits);
-  DecodeResult<PixelRaster> raster = prepared_result(*prepared, limits);
-  if (!raster) return raster.failure();
-  return single_frame(std::move(*raster));
+  const DecodeFailure checked = check_picture_size(prepared->width, prepared->height, limits);
+  if (checked != DecodeFailure::None) return checked;
+  // The frame refers to the prepared pixels: nothing is copied.
+  Picture picture;
+  picture.width = prepared->width;
+  picture.height = prepared->height;
+  picture.frames.resize(1);
+  picture.frames[0].pixels = FramePixels::borrowed(
+      prepared_pixel_words(*prepared), static_cast<std::size_t>(prepared->width) * prepared->height);
+  return picture;
 }
 
 }  // namespace

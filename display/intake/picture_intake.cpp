@@ -47,7 +47,7 @@ IntakeResult convert(DecodeResult<Picture> decoded) {
   PixelRaster raster;
   raster.width = picture.width;
   raster.height = picture.height;
-  raster.pixels = std::move(picture.frames[0].pixels);
+  raster.pixels = std::move(picture.frames[0].pixels).to_vector();
   return encode_over_white(raster);
 }
 

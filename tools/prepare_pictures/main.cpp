@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     ok = false;
   } else {
     ok = write_prepared(dir + "/prepared/overlay.pixels", picture.width, picture.height,
-                        picture.frames[0].pixels) && ok;
+                        picture.frames[0].pixels.to_vector()) && ok;
   }
   return ok ? 0 : 1;
 }

@@ -44,7 +44,7 @@ struct Scene {
     background_image = image_from_raster(background_pixels);
     overlay_image = image_with_transparency(PixelRaster{overlay->picture.width,
                                                         overlay->picture.height,
-                                                        overlay->picture.frames[0].pixels})
+                                                        overlay->picture.frames[0].pixels.to_vector()})
                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
 };

@@ -24,7 +24,7 @@ PixelRaster decoded_directly(const Row& row) {
   if (row.png) {
     DecodeResult<Picture> picture = decode_png(row.file.data, row.file.size);
     if (!picture || picture->frames.size() != 1) return {};
-    return {picture->width, picture->height, picture->frames[0].pixels};
+    return {picture->width, picture->height, std::move(picture->frames[0].pixels).to_vector()};
   }
   DecodeResult<PixelRaster> raster = decode_jpeg(row.file.data, row.file.size);
   return raster ? std::move(*raster) : PixelRaster{};
@@ -58,6 +58,9 @@ TEST(PreparedPixels, AreWhatTheDecodersMakeOfTheFiles) {
       EXPECT_EQ(object.frames[0].transparent_colour, kNoColour);
       EXPECT_EQ(object.frames[0].delay_ms, 0);
       EXPECT_TRUE(object.frames[0].pixels == expected.pixels);
+      // ... where they lie, not copied: a frame whose pixels it owns would
+      // have put start-up through allocating and copying them.
+      EXPECT_EQ(static_cast<const void*>(object.frames[0].pixels.data()), row.prepared.data + 16);
     } else {
       const std::optional<PixelRaster> loaded = load_picture(row.file.data, row.file.size);
       ASSERT_TRUE(loaded);

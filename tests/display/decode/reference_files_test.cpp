@@ -78,7 +78,7 @@ TEST_P(ReferenceFileTest, MatchesIndependentDecode) {
     ASSERT_EQ(p.frames.size(), 1u);
     width = p.width;
     height = p.height;
-    pixels = p.frames[0].pixels;
+    pixels = p.frames[0].pixels.to_vector();
   }
   ASSERT_EQ(width, ref.width);
   ASSERT_EQ(height, ref.height);
