@@ -19,38 +19,27 @@ namespace sorvane {
 
 namespace {
 
-// A picture whose rows `read_row` gives one at a time, in the form the
-// control keeps a JPEG or BMP in: 3-byte blue, green, red pixels, rows
-// bottom-up and unpadded (width * height * 3 bytes); empty when the memory
-// cannot be had.
-ByteBuffer bgr_rows_bottom_up(int width, int height,
-                              const std::function<void(int y, Pixel* row)>& read_row) {
+// A decoded picture in the form the control keeps a JPEG or BMP in: 3-byte
+// blue, green, red pixels, rows bottom-up and unpadded (width * height * 3
+// bytes); empty when the memory cannot be had.
+ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
+  if (raster.empty()) return {};
   ByteBuffer out;
-  std::vector<Pixel> row;
   try {
-    out.resize(static_cast<std::size_t>(width) * height * 3);
-    row.resize(static_cast<std::size_t>(width));
+    out.resize(static_cast<std::size_t>(raster.width) * raster.height * 3);
   } catch (const std::bad_alloc&) {
     return {};
   }
   std::uint8_t* d = out.data();
-  for (int y = height - 1; y >= 0; --y) {
-    read_row(y, row.data());
-    for (int x = 0; x < width; ++x) {
-      *d++ = pixel_blue(row[static_cast<std::size_t>(x)]);
-      *d++ = pixel_green(row[static_cast<std::size_t>(x)]);
-      *d++ = pixel_red(row[static_cast<std::size_t>(x)]);
+  for (int y = raster.height - 1; y >= 0; --y) {
+    const Pixel* row = raster.row(y);
+    for (int x = 0; x < raster.width; ++x) {
+      *d++ = pixel_blue(row[x]);
+      *d++ = pixel_green(row[x]);
+      *d++ = pixel_red(row[x]);
     }
   }
   return out;
-}
-
-// The same from a decoded raster.
-ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
-  if (raster.empty()) return {};
-  return bgr_rows_bottom_up(raster.width, raster.height, [&raster](int y, Pixel* row) {
-    std::copy_n(raster.row(y), raster.width, row);
-  });
 }
 
 // Rows y0 .. y0 + image.height() - 1 (counted from the top) of a picture
@@ -64,15 +53,29 @@ void bgr_rows_into(const ByteBuffer& bgr, int width, int height, int y0, QImage&
   }
 }
 
+// Rows y0 .. y0 + image.height() - 1 of a JPEG or BMP as the control keeps
+// it, into an opaque 32-bit image of its width.
+void kept_rows_into(const PicBoxPicture& picture, int y0, QImage& image) {
+  if (picture.prepared_pixels == nullptr) {
+    bgr_rows_into(picture.bgr_bottom_up, picture.width, picture.height, y0, image);
+    return;
+  }
+  for (int y = 0; y < image.height(); ++y) {
+    const Pixel* s = picture.prepared_pixels + static_cast<std::size_t>(y0 + y) * picture.width;
+    auto* d = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < picture.width; ++x) d[x] = s[x] | 0xFF000000u;
+  }
+}
+
 // The whole picture as such an image.
-QImage image_from_bgr_bottom_up(const ByteBuffer& bgr, int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  if (!image.isNull()) bgr_rows_into(bgr, width, height, 0, image);
+QImage image_of_kept_rows(const PicBoxPicture& picture) {
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  if (!image.isNull()) kept_rows_into(picture, 0, image);
   return image;
 }
 
-// Rows converted and drawn at a time when a picture kept as BGR rows is
-// drawn at its own size: the band stays small and in the cache.
+// Rows converted and drawn at a time when a JPEG or BMP is drawn at its own
+// size: the band stays small and in the cache.
 constexpr int kBandRows = 32;
 
 }  // namespace
@@ -143,17 +146,12 @@ bool PicBox::set_picture(const ByteBuffer& bytes) {
   } else if (const PreparedPicture* prepared =
                  kind == PictureFormat::Jpeg ? find_prepared_picture(bytes.data(), bytes.size())
                                              : nullptr) {
-    // A JPEG with prepared pixels (the built-in panel) goes straight from
-    // them into the control's form.
-    picture_.bgr_bottom_up =
-        bgr_rows_bottom_up(prepared->width, prepared->height, [prepared](int y, Pixel* row) {
-          copy_prepared_pixels(*prepared, 0, y, prepared->width, row);
-        });
-    if (!picture_.bgr_bottom_up.empty()) {
-      picture_.width = prepared->width;
-      picture_.height = prepared->height;
-      decoded = true;
-    }
+    // A JPEG with prepared pixels (the built-in panel) is drawn from them
+    // where they lie: nothing is decoded or copied.
+    picture_.prepared_pixels = prepared_pixel_words(*prepared);
+    picture_.width = prepared->width;
+    picture_.height = prepared->height;
+    decoded = true;
   } else if (kind != PictureFormat::None) {
     DecodeResult<PixelRaster> raster = decode_picture_as(kind, bytes.data(), bytes.size());
     if (raster && !raster->empty()) {
@@ -231,7 +229,7 @@ QImage PicBox::frame_image() const {
   switch (picture_.kind) {
     case PictureFormat::Jpeg:
     case PictureFormat::Bmp:
-      return image_from_bgr_bottom_up(picture_.bgr_bottom_up, picture_.width, picture_.height);
+      return image_of_kept_rows(picture_);
     case PictureFormat::Icon:
     case PictureFormat::Cursor:
       return image_with_transparency(picture_.raster);
@@ -278,7 +276,7 @@ void PicBox::paintEvent(QPaintEvent*) {
     for (int top = 0; top < picture_.height && !band.isNull(); top += kBandRows) {
       const int rows = std::min(kBandRows, picture_.height - top);
       if (rows < band.height()) band = band.copy(0, 0, picture_.width, rows);
-      bgr_rows_into(picture_.bgr_bottom_up, picture_.width, picture_.height, top, band);
+      kept_rows_into(picture_, top, band);
       painter.drawImage(target.topLeft() + QPoint(0, top), band);
     }
     startup_trace::step("picture control painted");

@@ -25,6 +25,9 @@ struct PicBoxPicture {
   // JPEG and BMP: 3 bytes a pixel (blue, green, red), rows bottom-up and
   // unpadded.
   ByteBuffer bgr_bottom_up;
+  // A JPEG with prepared pixels (the built-in panel): its pixel words where
+  // they lie, rows from the top, kept instead of the rows above.
+  const Pixel* prepared_pixels = nullptr;
   // Icons and cursors (with their own transparency), PCX and a still GIF.
   PixelRaster raster;
   // A GIF that plays: every frame with its delay.

@@ -82,10 +82,4 @@ const Pixel* prepared_pixel_words(const PreparedPicture& picture) noexcept {
   return reinterpret_cast<const Pixel*>(picture.pixels);
 }
 
-void copy_prepared_pixels(const PreparedPicture& picture, int x, int y, int count,
-                          Pixel* out) noexcept {
-  const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * sizeof(Pixel);
-  std::memcpy(out, picture.pixels + at, static_cast<std::size_t>(count) * sizeof(Pixel));
-}
-
 }  // namespace sorvane

@@ -44,9 +44,4 @@ std::optional<PixelRaster> prepared_raster(const PreparedPicture& picture) noexc
 // for is little-endian, and aligned, since the program embeds them so.
 const Pixel* prepared_pixel_words(const PreparedPicture& picture) noexcept;
 
-// Copies `count` pixels of row `y` from column `x` on (all within the
-// picture) to `out`.
-void copy_prepared_pixels(const PreparedPicture& picture, int x, int y, int count,
-                          Pixel* out) noexcept;
-
 }  // namespace sorvane

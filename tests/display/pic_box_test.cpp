@@ -15,7 +15,17 @@
 namespace sorvane {
 namespace {
 
-TEST(PicBoxTest, CoversItsRectangleAndUncoversTheAreaWhenHidden) {
+// Each row runs in a process of its own under ctest; the prepared row
+// registers the built-in pictures' prepared pixels, as the program does.
+struct PixelSourceRow {
+  const char* name;
+  bool prepared;
+};
+
+class PicBoxOverTheArea : public ::testing::TestWithParam<PixelSourceRow> {};
+
+TEST_P(PicBoxOverTheArea, CoversItsRectangleAndUncoversTheAreaWhenHidden) {
+  if (GetParam().prepared) ASSERT_TRUE(builtin::use_prepared_pixels());
   QWidget window;
   window.resize(523, 905);
   CartoonBox area(&window);
@@ -25,6 +35,7 @@ TEST(PicBoxTest, CoversItsRectangleAndUncoversTheAreaWhenHidden) {
   PicBox panel(&window);
   panel.setGeometry(36, 169, 372, 435);
   EXPECT_TRUE(panel.set_pic(builtin::panel_picture().to_buffer()));
+  EXPECT_EQ(panel.picture().prepared_pixels != nullptr, GetParam().prepared);
   window.show();
 
   const std::optional<PixelRaster> panel_pixels = load_picture(builtin::panel_picture().to_buffer());
@@ -43,6 +54,13 @@ TEST(PicBoxTest, CoversItsRectangleAndUncoversTheAreaWhenHidden) {
   const PixelRaster uncovered = opaque_raster_from_image(window.grab(QRect(1, 0, 460, 878)).toImage());
   EXPECT_EQ(uncovered.pixels, own.pixels);
 }
+
+INSTANTIATE_TEST_SUITE_P(PicBoxTest, PicBoxOverTheArea,
+                         ::testing::Values(PixelSourceRow{"Decoded", false},
+                                           PixelSourceRow{"Prepared", true}),
+                         [](const ::testing::TestParamInfo<PixelSourceRow>& info) {
+                           return info.param.name;
+                         });
 
 TEST(PicBoxTest, KeepsJpegAsBottomUpBgrAndRejectsPng) {
   PicBox box;
