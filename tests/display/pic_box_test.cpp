@@ -25,7 +25,9 @@ struct PixelSourceRow {
 class PicBoxOverTheArea : public ::testing::TestWithParam<PixelSourceRow> {};
 
 TEST_P(PicBoxOverTheArea, CoversItsRectangleAndUncoversTheAreaWhenHidden) {
-  if (GetParam().prepared) ASSERT_TRUE(builtin::use_prepared_pixels());
+  if (GetParam().prepared) {
+    ASSERT_TRUE(builtin::use_prepared_pixels());
+  }
   QWidget window;
   window.resize(523, 905);
   CartoonBox area(&window);
