@@ -88,10 +88,13 @@ std::shared_ptr<const StoredPicture> PictureStore::store(Picture picture) {
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                 [](const Entry& e) { return e.picture.expired(); }),
                  entries_.end());
-  const std::uint64_t digest = digest_of(picture);
-  for (const Entry& e : entries_) {
-    if (e.digest != digest) continue;
-    if (auto held = e.picture.lock(); held && same_picture(held->picture, picture)) return held;
+  std::optional<std::uint64_t> digest;
+  for (Entry& e : entries_) {
+    auto held = e.picture.lock();
+    if (!held) continue;
+    if (!digest) digest = digest_of(picture);
+    if (!e.digest) e.digest = digest_of(held->picture);
+    if (*e.digest == *digest && same_picture(held->picture, picture)) return held;
   }
   auto stored = std::make_shared<StoredPicture>();
   stored->runs.reserve(picture.frames.size());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "display/picture.h"
@@ -46,7 +47,10 @@ class PictureStore {
 
  private:
   struct Entry {
-    std::uint64_t digest;
+    // Made the first time another picture is compared with this one, so
+    // that storing the first picture (the built-in overlay at start-up)
+    // does not read all its pixels for it.
+    std::optional<std::uint64_t> digest;
     std::weak_ptr<const StoredPicture> picture;
   };
   std::vector<Entry> entries_;

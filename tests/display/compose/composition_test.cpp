@@ -92,6 +92,10 @@ TEST(PictureStoreTest, KeepsIdenticalPicturesOnceAndFreesTheLast) {
   auto held_a = store.store(a);
   auto held_b = store.store(b);
   auto held_c = store.store(c);
+  // Pixels that live elsewhere, equal to c's, are c.
+  static const Pixel kLikeC[] = {1, 3};
+  Picture d{2, 1, {PictureFrame{kNoColour, 0, FramePixels::borrowed(kLikeC, 2)}}};
+  EXPECT_EQ(store.store(d), held_c);
   EXPECT_EQ(held_a, held_b);
   EXPECT_NE(held_a, held_c);
   EXPECT_EQ(store.size(), 2u);
@@ -102,12 +106,12 @@ TEST(PictureStoreTest, KeepsIdenticalPicturesOnceAndFreesTheLast) {
   EXPECT_EQ(store.size(), 0u);
 }
 
-// Per-pixel reference: the rule applied object after object, then T = 0.
 // A background that is exactly this raster.
 Background background_of(const PixelRaster& raster) {
   return Background::filled(raster.width, raster.height, 0).with_picture(raster, 0, 0);
 }
 
+// Per-pixel reference: the rule applied object after object, then T = 0.
 std::vector<Pixel> reference(const PixelRaster& bg, const std::vector<ComposedObject>& objects,
                              int x0, int y0, int w, int h) {
   std::vector<Pixel> out;
