@@ -33,6 +33,13 @@ FrameRuns find_frame_runs(const PictureFrame& frame, int width, int height) {
       const FrameRuns::Kind kind =
           pixel_transparency(p) == 0 ? FrameRuns::kCopy : FrameRuns::kBlend;
       const int start = x;
+      // Runs of opaque pixels (the rest of an overlay) are passed over
+      // eight at a time too: their transparency bytes, ORed, stay 0.
+      if (!keyed && kind == FrameRuns::kCopy) {
+        while (x + 8 <= width && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3] | row[x + 4] |
+                                   row[x + 5] | row[x + 6] | row[x + 7]) >> 24) == 0)
+          x += 8;
+      }
       while (x < width) {
         const Pixel q = row[x];
         if (keyed && (q & 0xFFFFFFu) == key) break;

@@ -84,6 +84,46 @@ TEST(FrameRuns, SplitsRowsIntoCopyAndBlendRuns) {
   EXPECT_EQ(runs.row_at, (std::vector<std::uint32_t>{0, 3}));
 }
 
+// Long stretches of each kind of pixel, of every length around the eight
+// that the scan passes over at a time, against a pixel-by-pixel reading.
+TEST(FrameRuns, LongStretchesSplitExactlyWhereThePixelsChange) {
+  const Pixel kinds[] = {0xFF000000u, 0x00112233u, 0x7F445566u};  // transparent, opaque, partial
+  for (int width : {1, 7, 8, 9, 31, 64, 77}) {
+    std::vector<Pixel> pixels;
+    std::uint32_t seed = 12345u + static_cast<std::uint32_t>(width);
+    const int height = 5;
+    while (pixels.size() < static_cast<std::size_t>(width) * height) {
+      seed = seed * 1103515245u + 12345u;
+      const Pixel p = kinds[(seed >> 16) % 3];
+      const int stretch = 1 + static_cast<int>((seed >> 8) % 19);
+      for (int i = 0; i < stretch && pixels.size() < static_cast<std::size_t>(width) * height; ++i)
+        pixels.push_back(p);
+    }
+    std::vector<FrameRuns::Run> expected;
+    std::vector<std::uint32_t> rows{0};
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width;) {
+        const Pixel p = pixels[static_cast<std::size_t>(y) * width + x];
+        if (pixel_transparency(p) == 255) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < width && pixels[static_cast<std::size_t>(y) * width + x] == p) ++x;
+        expected.push_back({start, x - start, p == kinds[1] ? FrameRuns::kCopy : FrameRuns::kBlend});
+      }
+      rows.push_back(static_cast<std::uint32_t>(expected.size()));
+    }
+    const FrameRuns runs = find_frame_runs(frame_of(pixels), width, height);
+    ASSERT_EQ(runs.row_at, rows) << width;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(runs.runs[i].start, expected[i].start) << width << " run " << i;
+      EXPECT_EQ(runs.runs[i].length, expected[i].length) << width << " run " << i;
+      EXPECT_EQ(runs.runs[i].kind, expected[i].kind) << width << " run " << i;
+    }
+  }
+}
+
 TEST(PictureStoreTest, KeepsIdenticalPicturesOnceAndFreesTheLast) {
   PictureStore store;
   Picture a{2, 1, {frame_of({1, 2})}};
