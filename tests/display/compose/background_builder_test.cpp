@@ -1,11 +1,16 @@
 // The display area's background raster: fill colour and the four
 // placements, with decoding limited to what the raster shows.
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "display/compose/background_builder.h"
+#include "display/decode/prepared_pictures.h"
 #include "display/picture.h"
 #include "tests/display/decode/jpeg_test_support.h"
 
@@ -64,11 +69,38 @@ struct PlacementRow {
   int origin_x = 0, origin_y = 0;  // where the picture was moved to
 };
 
-class Placement : public ::testing::TestWithParam<PlacementRow> {};
+// A picture file registered with prepared pixels, as the built-in pictures
+// are: its prepared pixels are `pattern`, while the file itself decodes to
+// other pixels, so that a test sees which of the two were shown. The
+// registry keeps pointers, so both live to the end of the process.
+const ByteBuffer& file_with_prepared_pattern(int w, int h) {
+  static std::map<std::pair<int, int>, std::pair<ByteBuffer, ByteBuffer>> kept;
+  auto& [file, prepared] = kept[{w, h}];
+  if (file.empty()) {
+    file = bmp(w, h, [](int x, int y) { return pattern(x, y) ^ 0x00FFFFFFu; });
+    prepared = ByteBuffer(16, 0);
+    std::memcpy(prepared.data(), "SVPX", 4);
+    put32(prepared, 4, static_cast<std::uint32_t>(w));
+    put32(prepared, 8, static_cast<std::uint32_t>(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        prepared.resize(prepared.size() + 4);
+        put32(prepared, prepared.size() - 4, pattern(x, y));
+      }
+    EXPECT_TRUE(add_prepared_picture(file.data(), file.size(), prepared.data(), prepared.size()));
+  }
+  return file;
+}
+
+// Every placement, from a picture decoded and from one with prepared
+// pixels (read where they lie).
+class Placement : public ::testing::TestWithParam<std::tuple<PlacementRow, bool>> {};
 
 TEST_P(Placement, PutsThePictureWhereTheModeSays) {
-  const PlacementRow& r = GetParam();
-  const ByteBuffer pic = bmp(r.picture_w, r.picture_h, pattern);
+  const PlacementRow& r = std::get<0>(GetParam());
+  const bool prepared = std::get<1>(GetParam());
+  const ByteBuffer pic = prepared ? file_with_prepared_pattern(r.picture_w, r.picture_h)
+                                  : bmp(r.picture_w, r.picture_h, pattern);
   const PixelRaster raster =
       background_raster(pic.data(), pic.size(), 10, 8, kFill, r.mode, true,
                               r.origin_x, r.origin_y);
@@ -84,7 +116,8 @@ TEST_P(Placement, PutsThePictureWhereTheModeSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Placement,
-    ::testing::Values(PlacementRow{"top_left_smaller_leaves_fill", 4, 3, PicDrawMode::kTopLeft, 0, 0},
+    ::testing::Combine(
+        ::testing::Values(PlacementRow{"top_left_smaller_leaves_fill", 4, 3, PicDrawMode::kTopLeft, 0, 0},
                       PlacementRow{"top_left_larger_is_cut", 13, 11, PicDrawMode::kTopLeft, 0, 0},
                       PlacementRow{"centred_smaller", 5, 3, PicDrawMode::kCentred, 2, 2},
                       PlacementRow{"centred_larger_negative_offsets", 15, 13, PicDrawMode::kCentred,
@@ -99,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    -4, 0, -4, 0},
                       PlacementRow{"centred_is_not_moved", 5, 3, PicDrawMode::kCentred, 2, 2,
                                    7, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "_prepared" : "_decoded");
+    });
 
 TEST(BackgroundRaster, UndecodableOrEmptyPictureShowsTheFillOnly) {
   const std::uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13};
