@@ -4,8 +4,9 @@ window, for Sorvane and for a bare Qt window with three buttons, under Xvfb.
 
     bench/startup.py BUILD_DIR [RUNS]
 
-Both programs start RUNS times each (11 by default), alternating, in two
-settings: without a session bus (no DBUS_SESSION_BUS_ADDRESS, so that the
+Both programs start RUNS times each (21 by default: on a shared machine a
+median of fewer moves by a millisecond or two between rounds), alternating,
+in two settings: without a session bus (no DBUS_SESSION_BUS_ADDRESS, so that the
 toolkit finds none) and with one (a `dbus-daemon --session` that the script
 starts for those runs and stops after them). For each setting it prints the
 medians and their ratio, and the load average before and after.
@@ -136,7 +137,7 @@ def load_average():
 
 def main():
     build = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
     windows = os.path.exists(os.path.join(build, "app", "sorvane.exe"))
     suffix = ".exe" if windows else ""
     launcher = [os.path.join(build, "wine-run")] if windows else []
