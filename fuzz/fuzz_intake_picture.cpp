@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(decoded.has_value());
   fuzz::require(decoded->width == shown->width && decoded->height == shown->height);
   // Pixels the decoder gave opaque come through unchanged.
-  const std::vector<Pixel>& pixels = decoded->frames[0].pixels;
+  const FramePixels& pixels = decoded->frames[0].pixels;
   for (std::size_t i = 0; i < pixels.size(); ++i)
     if (pixel_transparency(pixels[i]) == 0) fuzz::require(shown->pixels[i] == pixels[i]);
   return 0;
