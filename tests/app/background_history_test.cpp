@@ -34,26 +34,24 @@ TEST(BackgroundHistory, UndoAndRedoWalkTheChangesBothWays) {
     const char* text;
     AreaPoint origin;
   };
+  // Walks the steps with undo or redo, each giving the expected picture,
+  // origin and home (the place the search chose for "a"), then finds no
+  // step further.
+  const auto walk = [&](const Step (&steps)[3], auto move) {
+    for (const Step& expected : steps) {
+      std::optional<BackgroundState> s = move(shown);
+      ASSERT_TRUE(s) << expected.text;
+      shown = *s;
+      EXPECT_EQ(text_of(shown), expected.text);
+      EXPECT_EQ(shown.origin, expected.origin);
+      EXPECT_EQ(shown.home, (expected.text == std::string("a") ? AreaPoint{-5, -7} : AreaPoint{}));
+    }
+    EXPECT_FALSE(move(shown));
+  };
   const Step back[] = {{"a", {-4, -7}}, {"a", {-5, -7}}, {"builtin", {0, 0}}};
-  for (const Step& expected : back) {
-    std::optional<BackgroundState> s = h.undo(shown);
-    ASSERT_TRUE(s) << expected.text;
-    shown = *s;
-    EXPECT_EQ(text_of(shown), expected.text);
-    EXPECT_EQ(shown.origin, expected.origin);
-  }
-  EXPECT_FALSE(h.undo(shown));  // nothing further back
-
+  walk(back, [&](const BackgroundState& s) { return h.undo(s); });
   const Step forward[] = {{"a", {-5, -7}}, {"a", {-4, -7}}, {"ccc", {0, 0}}};
-  for (const Step& expected : forward) {
-    std::optional<BackgroundState> s = h.redo(shown);
-    ASSERT_TRUE(s) << expected.text;
-    shown = *s;
-    EXPECT_EQ(text_of(shown), expected.text);
-    EXPECT_EQ(shown.origin, expected.origin);
-    EXPECT_EQ(shown.home, (expected.text == std::string("a") ? AreaPoint{-5, -7} : AreaPoint{}));
-  }
-  EXPECT_FALSE(h.redo(shown));
+  walk(forward, [&](const BackgroundState& s) { return h.redo(s); });
   // The moved picture's bytes are kept once for its two steps.
   EXPECT_EQ(h.bytes_kept(), std::string("builtin" "a").size());
 }
