@@ -164,10 +164,11 @@ void CartoonBox::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (event->button() == Qt::LeftButton) {
     const PixelGrid grid = pixel_grid();
-    const QPoint p = picture_point_at(*this, grid, event->position());
+    const QPoint device = device_point_of(*this, *event);
+    const QPoint p = picture_point_at(grid, device);
     pressed_object_ = model_.hit_test(p.x(), p.y());
     if (on_object_press_) on_object_press_(pressed_object_ < 0 ? 0 : pressed_object_);
-    drag_ = Drag{device_point_at(*this, event->position()), event->position().toPoint(),
+    drag_ = Drag{device, event->position().toPoint(),
                  model_.pic_origin()};
   }
   QFrame::mousePressEvent(event);
@@ -183,7 +184,7 @@ void CartoonBox::mouseMoveEvent(QMouseEvent* event) {
       drag_->moving = true;
     if (drag_->moving) {
       const int k = pixel_grid().scale;
-      const QPoint moved = device_point_at(*this, event->position()) - drag_->press;
+      const QPoint moved = device_point_of(*this, *event) - drag_->press;
       // Integer division truncates toward zero: a part of a pixel moves
       // nothing, either way.
       move_picture_to({drag_->origin.x + moved.x() / k, drag_->origin.y + moved.y() / k});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
@@ -42,15 +43,24 @@ QRect widget_rect_of(const QWidget& widget, const PixelGrid& grid, const AreaRec
 }
 
 QPoint device_point_at(const QWidget& widget, const QPointF& point) {
-  const QPointF device = (point + position_in_window(widget)) * widget.devicePixelRatioF();
+  const QPointF device = point * widget.devicePixelRatioF();
   // A pointer on the window system's device pixels arrives as a fraction of
   // them in logical pixels; the small allowance takes it back to its pixel.
   return {static_cast<int>(std::floor(device.x() + 1e-3)),
           static_cast<int>(std::floor(device.y() + 1e-3))};
 }
 
-QPoint picture_point_at(const QWidget& widget, const PixelGrid& grid, const QPointF& point) {
-  const QPoint device = device_point_at(widget, point);
+QPoint device_point_of(const QWidget& widget, const QMouseEvent& event) {
+  const QPointF in_window = position_in_window(widget) + event.position();
+  QPointF point = event.scenePosition();
+  // An event made by hand may carry the widget's coordinates as the
+  // window's; the widget's own are then the ones to go by.
+  if (std::fabs(point.x() - in_window.x()) >= 1 || std::fabs(point.y() - in_window.y()) >= 1)
+    point = in_window;
+  return device_point_at(widget, point);
+}
+
+QPoint picture_point_at(const PixelGrid& grid, const QPoint& device) {
   return {floor_div(device.x() - grid.x, grid.scale), floor_div(device.y() - grid.y, grid.scale)};
 }
 

@@ -11,6 +11,7 @@
 #include "common/pixel_grid.h"
 #include "display/model/display_model.h"
 
+class QMouseEvent;
 class QPainter;
 class QRegion;
 class QWidget;
@@ -50,12 +51,17 @@ PixelGrid default_pixel_grid(const QWidget& widget, const QRect& contents);
 // `rect`, given in picture pixels of the grid.
 QRect widget_rect_of(const QWidget& widget, const PixelGrid& grid, const AreaRect& rect);
 
-// The device pixel under `point` (the widget's logical coordinates), counted
-// from its window's client area.
+// The device pixel under `point`, given in its window's logical
+// coordinates (a mouse event's scenePosition(), which, unlike its
+// position(), keeps the fraction of a logical pixel that a scaled display's
+// device pixels fall on), counted from the window's client area.
 QPoint device_point_at(const QWidget& widget, const QPointF& point);
 
-// The picture pixel under `point` (the widget's logical coordinates): the
-// square of device pixels it falls in. May lie outside the grid.
-QPoint picture_point_at(const QWidget& widget, const PixelGrid& grid, const QPointF& point);
+// The device pixel under a mouse event that `widget` receives.
+QPoint device_point_of(const QWidget& widget, const QMouseEvent& event);
+
+// The picture pixel under `device` (a device pixel of the window's client
+// area): the square of device pixels it falls in. May lie outside the grid.
+QPoint picture_point_at(const PixelGrid& grid, const QPoint& device);
 
 }  // namespace sorvane

@@ -333,7 +333,7 @@ void PicBox::paintEvent(QPaintEvent* event) {
 
 void PicBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && on_left_press_) {
-    const QPoint p = picture_point_at(*this, pixel_grid(), event->position());
+    const QPoint p = picture_point_at(pixel_grid(), device_point_of(*this, *event));
     const Qt::KeyboardModifiers m = event->modifiers();
     const int keys = (m & Qt::ControlModifier ? 1 : 0) + (m & Qt::ShiftModifier ? 2 : 0) +
                      (m & Qt::AltModifier ? 4 : 0);

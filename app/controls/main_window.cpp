@@ -271,6 +271,14 @@ void MainWindow::lay_out(bool recentre) {
     if (auto* owner = dynamic_cast<PixelGridOwner*>(w))
       owner->set_pixel_grid(at_100 ? std::nullopt : std::optional<PixelGrid>(c.grid), c.exact);
   }
+  // On a scaled display the toolkit asks the window manager for sizes in
+  // steps of one logical pixel, counted from its base size; with the plan's
+  // size as the base, that size itself is one the manager grants.
+  if (!at_100) {
+    setBaseSize(plan_.client.width, plan_.client.height);
+    // The widget hands its base size on only when the window is made.
+    if (QWindow* handle = windowHandle()) handle->setBaseSize(baseSize());
+  }
   resize(plan_.client.width, plan_.client.height);
   // A window's position is its frame's.
   if (recentre) move(plan_.outer.x, plan_.outer.y);

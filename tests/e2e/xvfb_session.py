@@ -95,13 +95,21 @@ def _free_display():
 class XvfbSession:
     """An Xvfb server for the length of a `with` block."""
 
-    def __init__(self, width=1920, height=1080, depth=24, window_manager=False):
+    def __init__(self, width=1920, height=1080, depth=24, window_manager=False, dpi=None,
+                 panel_height=0):
+        """`dpi`: the X resources' Xft.dpi, which sets a desktop's display
+        scale (96 is 100 %). `panel_height`: a taskbar of that many pixels
+        along the bottom edge, reserved from the usable area (needs the
+        window manager)."""
         self.size = (width, height)
         self.depth = depth
         self.window_manager = window_manager
+        self.dpi = dpi
+        self.panel_height = panel_height
         self.display = None
         self._server = None
         self._wm = None
+        self._panel = None
         self.env = None
 
     def __enter__(self):
@@ -123,8 +131,13 @@ class XvfbSession:
 
         try:
             wait_until(answers, TIMEOUT, f"Xvfb {self.display} to answer")
+            if self.dpi is not None:
+                subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {self.dpi}\n", text=True,
+                               env=self.env, check=True, timeout=30)
             if self.window_manager:
                 self._start_window_manager()
+            if self.panel_height:
+                self._start_panel()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -137,6 +150,24 @@ class XvfbSession:
         wait_until(lambda: "window id" in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
             capture_output=True, text=True).stdout, TIMEOUT, "openbox to manage the screen")
+
+    def _start_panel(self):
+        self._panel = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                              "screen_panel.py"), str(self.panel_height)],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        usable = (0, 0, self.size[0], self.size[1] - self.panel_height)
+        wait_until(lambda: self.work_area() == usable, TIMEOUT,
+                   lambda: f"the work area to become {usable} (it is {self.work_area()})")
+
+    def work_area(self):
+        """(left, top, width, height) of the window manager's work area: the
+        screen less its panels; the whole screen without a window manager."""
+        out = subprocess.run(["xprop", "-root", "_NET_WORKAREA"], env=self.env,
+                             capture_output=True, text=True).stdout
+        if "=" not in out:
+            return (0, 0, *self.size)
+        return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
 
     def frame_extents(self, window, timeout=10):
         """(left, right, top, bottom) of the frame the window manager drew,
@@ -155,6 +186,9 @@ class XvfbSession:
         # Windows programs leave wine's server and desktop process behind,
         # tied to this screen; they go with it.
         stop_wine_server(self.env)
+        if self._panel and self._panel.poll() is None:
+            self._panel.terminate()
+            self._panel.wait(5)
         if self._wm and self._wm.poll() is None:
             self._wm.terminate()
             self._wm.wait(5)
@@ -186,7 +220,10 @@ class XvfbSession:
 
     def visible_windows(self, pid, pattern="."):
         """Ids of the mapped windows of process `pid` whose title matches `pattern`."""
-        out = self.xdotool("search", "--onlyvisible", "--pid", pid, "--name", pattern, check=False)
+        # xdotool takes a window that meets any one condition unless told
+        # --all.
+        out = self.xdotool("search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern,
+                           check=False)
         return [int(w) for w in out.split()]
 
     def find_window(self, name, timeout=TIMEOUT, pid=None):
@@ -195,7 +232,7 @@ class XvfbSession:
         pattern = "^" + name.replace("(", r"\(").replace(")", r"\)") + "$"
         args = ["search", "--onlyvisible", "--name", pattern]
         if pid is not None:
-            args = ["search", "--onlyvisible", "--pid", pid, "--name", pattern]
+            args = ["search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern]
         out = wait_until(lambda: self.xdotool(*args, check=False), timeout,
                          f"a window named {name!r} to appear")
         return int(out.split()[0])
