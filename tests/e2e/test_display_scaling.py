@@ -38,16 +38,27 @@ def scaled_session(screen, percent):
                        panel_height=40 * percent // 100)
 
 
-def caption_lines(session, app, k):
+def caption_lines(session, app, k, scale):
     """Per button, top to bottom, the heights of its caption's lines of text,
     read from the screen in the strip right of the display area."""
     left, top, width, height = session.geometry(app.window)
     strip_left = left + (DISPLAY_AREA[0] + DISPLAY_AREA[2]) * k
-    sw, sh, rgb = session.screenshot()
+    sw, _sh, rgb = session.screenshot()
+    dark = [[max(rgb[(y * sw + x) * 3:(y * sw + x) * 3 + 3]) < TEXT
+             for x in range(strip_left, left + width)] for y in range(top, top + height)]
+    columns = range(len(dark[0]))
+    # A button's frame may be as dark as its text: its sides are the columns
+    # dark along a good part of the window's height, its top and bottom the
+    # rows dark across most of the button.
+    frame_columns = {x for x in columns if sum(row[x] for row in dark) > height // 6}
     rows = []
-    for y in range(top, top + height):
-        line = rgb[(y * sw + strip_left) * 3:(y * sw + left + width) * 3]
-        rows.append(any(max(line[i:i + 3]) < TEXT for i in range(0, len(line), 3)))
+    for row in dark:
+        text = [x for x in columns if row[x] and x not in frame_columns]
+        longest = run = 0
+        for x in columns:
+            run = run + 1 if row[x] else 0
+            longest = max(longest, run)
+        rows.append(bool(text) and longest < 24 * scale)
     # Runs of rows with text are lines; a gap taller than a line separates
     # two buttons.
     lines = []
@@ -147,11 +158,11 @@ class DisplayScalingTest(unittest.TestCase):
 
                 # Each caption whole, wrapped as at 100 %: as many lines, each
                 # line scaled with the text.
-                lines = caption_lines(session, app, k)
+                scale = percent / 100
+                lines = caption_lines(session, app, k, scale)
                 self.reference.setdefault("lines", lines)
                 at_100 = self.reference["lines"]
                 self.assertEqual([len(b) for b in lines], [len(b) for b in at_100], lines)
-                scale = percent / 100
                 for button, button_100 in zip(lines, at_100):
                     for height, height_100 in zip(button, button_100):
                         self.assertLessEqual(abs(height - height_100 * scale), 1 + scale, lines)

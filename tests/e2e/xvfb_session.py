@@ -134,6 +134,8 @@ class XvfbSession:
             if self.dpi is not None:
                 subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {self.dpi}\n", text=True,
                                env=self.env, check=True, timeout=30)
+                if under_wine():
+                    set_wine_dpi(self.env, self.dpi)
             if self.window_manager:
                 self._start_window_manager()
             if self.panel_height:
@@ -185,6 +187,8 @@ class XvfbSession:
     def __exit__(self, *exc):
         # Windows programs leave wine's server and desktop process behind,
         # tied to this screen; they go with it.
+        if self.dpi is not None and under_wine():
+            set_wine_dpi(self.env, 96)
         stop_wine_server(self.env)
         if self._panel and self._panel.poll() is None:
             self._panel.terminate()
@@ -424,6 +428,20 @@ def launcher():
 
 def under_wine():
     return bool(os.environ.get("SORVANE_LAUNCHER"))
+
+
+# Where wine keeps the display's scale, as Windows keeps its own: the system
+# DPI, 96 at 100 %.
+WINE_DPI_KEYS = [r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"]
+
+
+def set_wine_dpi(env, dpi):
+    """Sets the wine prefix's display scale (LogPixels) for the programs
+    started after it."""
+    for key in WINE_DPI_KEYS:
+        subprocess.run([*launcher(), "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
+                        "/d", str(dpi), "/f"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120, check=True)
 
 
 def stop_wine_server(env):
