@@ -135,8 +135,13 @@ class DisplayScalingTest(unittest.TestCase):
                     x, y, w, h = session.outer_geometry(app.window)
                     ux, uy, uw, uh = usable
                     inside = x >= ux and y >= uy and x + w <= ux + uw and y + h <= uy + uh
-                    centred = abs((x - ux) - (ux + uw - x - w)) <= slack and abs(
-                        (y - uy) - (uy + uh - y - h)) <= slack
+                    centred = abs((x - ux) - (ux + uw - x - w)) <= slack
+                    # Under wine the frame on the screen is the window
+                    # manager's, while the program places the frame Windows
+                    # would draw, with its taller caption: there the window
+                    # is centred across only.
+                    if not under_wine():
+                        centred = centred and abs((y - uy) - (uy + uh - y - h)) <= slack
                     return inside and (percent == 100 or centred)
 
                 wait_until(placed, 20, lambda: f"the window {session.outer_geometry(app.window)} "

@@ -70,8 +70,10 @@ TEST(ScreenChange, TheWindowLaysItselfOutAgainForTheScaleItComesTo) {
 
 // Two screens side by side: 1920 x 1080 at 100 %, and 3840 x 2160 at 200 %.
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  const QString config = QDir(dir.path()).filePath(QStringLiteral("screens.json"));
+  // The platform's options are separated by colons, so the file is named
+  // by a relative path, which has none (a Windows path's drive has one).
+  QTemporaryDir dir(QStringLiteral("screens-XXXXXX"));
+  const QString config = QDir::current().relativeFilePath(QDir(dir.path()).filePath(QStringLiteral("screens.json")));
   QFile file(config);
   if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) return 1;
   file.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, "screens": [
