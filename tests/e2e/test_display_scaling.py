@@ -28,7 +28,7 @@ ROWS = [
     ("3840x2160 at 200 %", (3840, 2160), 200, 2),
 ]
 
-TEXT = 100  # a pixel darker than this in every channel is a caption's
+TEXT = 150  # a pixel darker than this in every channel is a caption's
 
 
 def scaled_session(screen, percent):
@@ -49,7 +49,8 @@ def caption_lines(session, app, k, scale):
     columns = range(len(dark[0]))
     # A button's frame may be as dark as its text: its sides are the columns
     # dark along a good part of the window's height, its top and bottom the
-    # rows dark across most of the button.
+    # rows dark across most of the button's 40 x scale pixels (a line of
+    # two characters, whose strokes may touch, spans 24 x scale).
     frame_columns = {x for x in columns if sum(row[x] for row in dark) > height // 6}
     rows = []
     for row in dark:
@@ -58,7 +59,7 @@ def caption_lines(session, app, k, scale):
         for x in columns:
             run = run + 1 if row[x] else 0
             longest = max(longest, run)
-        rows.append(bool(text) and longest < 24 * scale)
+        rows.append(bool(text) and longest < 32 * scale)
     # Runs of rows with text are lines; a gap taller than a line separates
     # two buttons.
     lines = []

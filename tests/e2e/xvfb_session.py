@@ -439,9 +439,12 @@ def set_wine_dpi(env, dpi):
     """Sets the wine prefix's display scale (LogPixels) for the programs
     started after it."""
     for key in WINE_DPI_KEYS:
-        subprocess.run([*launcher(), "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
-                        "/d", str(dpi), "/f"], env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=120, check=True)
+        result = subprocess.run([*launcher(), "reg", "add", key, "/v", "LogPixels", "/t",
+                                 "REG_DWORD", "/d", str(dpi), "/f"], env=env,
+                                capture_output=True, text=True, errors="replace", timeout=120)
+        if result.returncode != 0:
+            raise X11Error(f"wine's reg could not set LogPixels in {key} to {dpi} "
+                           f"(status {result.returncode}): {result.stdout} {result.stderr}")
 
 
 def stop_wine_server(env):
