@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/controls/control_kinds.h"
+#include "app/controls/drop_queue.h"
 
 class QMimeData;
 
@@ -20,11 +21,14 @@ namespace sorvane {
 class MainWindow : public QWidget {
  public:
   // What a drop onto the window does: `accepts` tells from a drag's data
-  // whether it would be taken (the pointer shows it while dragging), `drop`
-  // takes the dropped data.
+  // whether it would be taken (the pointer shows it while dragging);
+  // `copy_out` copies out of the dropped data what taking it in needs (no
+  // decoding, no message) and gives back the work that takes it in. That
+  // work runs after the drop has returned, from the event loop, in the
+  // order of the drops.
   struct DropHandler {
     std::function<bool(const QMimeData& data)> accepts;
-    std::function<void(const QMimeData& data)> drop;
+    std::function<std::function<void()>(const QMimeData& data)> copy_out;
   };
 
   explicit MainWindow(QSize outer_size);
@@ -99,6 +103,7 @@ class MainWindow : public QWidget {
   QRect required_client_;  // where the controls lie; the client area holds it
   bool fitting_ = false;
   DropHandler drop_handler_;
+  DropQueue drops_{*this};
   bool first_frame_painted_ = false;
   bool first_frame_shown_ = false;
   std::vector<std::function<void()>> after_first_frame_;
