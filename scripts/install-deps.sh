@@ -17,6 +17,8 @@ packages=(
   # running: a CJK font and Qt's Chinese translation; a virtual X server
   fonts-wqy-microhei qt6-translations-l10n
   xvfb xauth xdotool x11-utils openbox xclip
+  # the end-to-end drag source notes the target's XdndFinished
+  libxcb1-dev
   # packaging and its checks
   dpkg-dev file lintian desktop-file-utils appstream
   # pictures from the clipboard and in files
