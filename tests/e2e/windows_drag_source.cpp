@@ -41,12 +41,15 @@ HGLOBAL make_hdrop(const std::wstring& path) {
   return memory;
 }
 
-class FileData final : public IDataObject {
+// One COM interface's object: its IUnknown part, counted, deleted with
+// its last reference.
+template <class Interface, const IID& kInterfaceId>
+class ComObject : public Interface {
  public:
-  // IUnknown
+  virtual ~ComObject() = default;
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (riid == IID_IUnknown || riid == IID_IDataObject) {
-      *out = static_cast<IDataObject*>(this);
+    if (riid == IID_IUnknown || riid == kInterfaceId) {
+      *out = static_cast<Interface*>(this);
       AddRef();
       return S_OK;
     }
@@ -59,7 +62,13 @@ class FileData final : public IDataObject {
     if (left == 0) delete this;
     return left;
   }
-  // IDataObject
+
+ private:
+  ULONG refs_ = 1;
+};
+
+class FileData final : public ComObject<IDataObject, IID_IDataObject> {
+ public:
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
     medium->tymed = TYMED_HGLOBAL;
@@ -91,28 +100,10 @@ class FileData final : public IDataObject {
   HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
     return OLE_E_ADVISENOTSUPPORTED;
   }
-
- private:
-  ULONG refs_ = 1;
 };
 
-class Source final : public IDropSource {
+class Source final : public ComObject<IDropSource, IID_IDropSource> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (riid == IID_IUnknown || riid == IID_IDropSource) {
-      *out = static_cast<IDropSource*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
     if (escape) return DRAGDROP_S_CANCEL;
     return (keys & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
@@ -126,7 +117,6 @@ class Source final : public IDropSource {
   }
 
  private:
-  ULONG refs_ = 1;
   bool accepted_ = false;
 };
 
