@@ -91,21 +91,27 @@ class SharingTest(WithRunningSorvane):
             with self.subTest(name):
                 before = self.app.display_pixels()
                 drag = self.app.drop_from_other_program(kind, value, self)
-                if background is None:
-                    self.assertEqual(drag.outcome, "ignored")
-                    self.assertEqual(self.app.display_pixels(), before)
-                elif background == "message":
-                    self.assertEqual(drag.outcome, "copied")
-                    message = self.app.message("上传图片")
-                    self.app.key_to(message, "Return")
-                    self.app.wait_dialogs_closed()
-                    self.assertEqual(self.app.display_pixels(), before)
-                else:
-                    self.assertEqual(drag.outcome, "copied")
-                    self.app.wait_display(expected_composite(background, self.fill, True),
-                                          f"the dropped {name}", first_difference)
-                drag.source.kill()
-                wait_process_ends(drag.source)
+                try:
+                    self.check_drop(drag, background, before, name)
+                finally:  # the next row drags from a program of its own
+                    drag.source.kill()
+                    wait_process_ends(drag.source)
+
+    def check_drop(self, drag, background, before, name):
+        """What the drop did: refused, told, or the new background."""
+        if background is None:
+            self.assertEqual(drag.outcome, "ignored")
+            self.assertEqual(self.app.display_pixels(), before)
+        elif background == "message":
+            self.assertEqual(drag.outcome, "copied")
+            message = self.app.message("上传图片")
+            self.app.key_to(message, "Return")
+            self.app.wait_dialogs_closed()
+            self.assertEqual(self.app.display_pixels(), before)
+        else:
+            self.assertEqual(drag.outcome, "copied")
+            self.app.wait_display(expected_composite(background, self.fill, True),
+                                  f"the dropped {name}", first_difference)
 
     def test_a_failed_save_says_so_and_keeps_the_old_file(self):
         # A file without any write bit cannot be replaced, not even by root.

@@ -228,7 +228,9 @@ class XvfbSession:
         see family) whose title matches `pattern`."""
         found = []
         for p in family(pid):
-            out = self.xdotool("search", "--onlyvisible", "--pid", p, "--name", pattern,
+            # --all: without it xdotool takes a window that matches either
+            # condition, any program's window whose title matches.
+            out = self.xdotool("search", "--all", "--onlyvisible", "--pid", p, "--name", pattern,
                                check=False)
             found += [int(w) for w in out.split()]
         return found
