@@ -10,6 +10,7 @@ SORVANE_WINDOWS_DRAG_SOURCE names one, a plain Windows program that calls
 DoDragDrop with a file as a file manager does."""
 
 import os
+import sys
 import time
 import unittest
 
@@ -56,6 +57,9 @@ class DropsTest(WithRunningSorvane):
         within HANDED_BACK_WITHIN of the button's release."""
         ended = drag.ended()
         self.assertIsNotNone(ended, f"the drag had not ended when {what} showed")
+        print(f"\n  {self.id().rsplit('.', 1)[-1]}: drag handed back "
+              f"{(ended - drag.released) * 1000:.0f} ms after the release, {what} seen "
+              f"{(seen - drag.released) * 1000:.0f} ms after it", file=sys.stderr, flush=True)
         self.assertLessEqual(ended, seen, f"{what} showed before the drag ended")
         self.assertLessEqual(ended - drag.released, HANDED_BACK_WITHIN,
                              f"the drag ended {ended - drag.released:.3f} s after the release")
