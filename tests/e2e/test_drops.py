@@ -95,7 +95,9 @@ class DropsTest(WithRunningSorvane):
                 self.assertHandedBackBefore(drag, seen, "the message")
                 self.app.key_to(message, "Return")
                 self.assertTrue(self.session.wait_window_gone(message))
-                self.assertEqual(self.app.display_pixels(), before)
+                # What the message covered shows again once the window has
+                # repainted it.
+                self.app.wait_display(before, "the background as it was")
                 self.end_source(drag)
 
     def test_a_drop_while_the_one_before_is_taken_in_comes_after_it(self):

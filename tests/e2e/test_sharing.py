@@ -107,7 +107,9 @@ class SharingTest(WithRunningSorvane):
             message = self.app.message("上传图片")
             self.app.key_to(message, "Return")
             self.app.wait_dialogs_closed()
-            self.assertEqual(self.app.display_pixels(), before)
+            # What the message covered shows again once the window has
+            # repainted it.
+            self.app.wait_display(before, "the background as it was")
         else:
             self.assertEqual(drag.outcome, "copied")
             self.app.wait_display(expected_composite(background, self.fill, True),
