@@ -9,6 +9,7 @@
 // keeps running until it is ended.
 #include <windows.h>
 #include <ole2.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
