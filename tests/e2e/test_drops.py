@@ -15,7 +15,7 @@ import time
 import unittest
 
 from expected_pictures import WithRunningSorvane, expected_composite, first_difference
-from sorvane_app import decode_rgb, system_python
+from sorvane_app import DISPLAY_AREA, decode_rgb, system_python
 from xvfb_session import wait_process_ends, wait_until
 
 INTAKE_TITLE = "上传图片"
@@ -109,6 +109,13 @@ class DropsTest(WithRunningSorvane):
         wait_until(first.ended, 10, "the first drag to be handed back")
         self.end_source(first)
         second = self.drop_file(small)
+        wait_until(second.ended, 10, "the second drag to be handed back")
+        self.end_source(second)
+        # A drop leaves the keyboard where it was (on Windows it does not
+        # activate the window); the user clicks the area, below the panel,
+        # before pressing keys there. A click that does not move is no step.
+        x, y, w, _h = self.app.screen_rect(DISPLAY_AREA)
+        self.session.click(x + w // 2, y + 700)
         steps = [("the second drop", None, small), ("ctrl+z: the first drop", "ctrl+z", big),
                  ("ctrl+z: the built-in background", "ctrl+z", None)]
         for what, keys, picture in steps:
@@ -118,7 +125,6 @@ class DropsTest(WithRunningSorvane):
                 background = decode_rgb(picture) if picture else self.builtin
                 self.app.wait_display(expected_composite(background, self.fill, True), what,
                                       first_difference, 30)
-        self.end_source(second)
 
 
 if __name__ == "__main__":
