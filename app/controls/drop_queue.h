@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -16,23 +17,41 @@ namespace sorvane {
 // it has finished, and none is lost or taken twice.
 class DropQueue {
  public:
+  // How long a piece waits after its drop before it may start. On Windows
+  // the other program's DoDragDrop, after the window's Drop has returned,
+  // still calls into this thread once (it lets go of the window's drop
+  // target) and returns only when that call has been served: a piece that
+  // kept the thread busy before then would hold the drag after all
+  // (measured under wine: that call comes within 100 ms). On X11 the drag
+  // is handed back when the drop returns, and nothing waits.
+  static const std::chrono::milliseconds kSettleAfterDrop;
+
   // The work runs on `context`'s thread; queued work is dropped with it.
-  explicit DropQueue(QObject& context) : context_(context) {}
+  explicit DropQueue(QObject& context, std::chrono::milliseconds settle = kSettleAfterDrop)
+      : context_(context), settle_(settle) {}
   DropQueue(const DropQueue&) = delete;
   DropQueue& operator=(const DropQueue&) = delete;
 
   // Queues `work` behind what is queued already; it runs once control is
-  // back in an event loop, never inside this call.
+  // back in an event loop and its settle time has passed, never inside this
+  // call.
   void add(std::function<void()> work);
 
   // Pieces added and not yet started.
   std::size_t waiting() const { return waiting_.size(); }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  struct Piece {
+    Clock::time_point ready;
+    std::function<void()> work;
+  };
+
   void run_waiting();
 
   QObject& context_;
-  std::deque<std::function<void()>> waiting_;
+  std::chrono::milliseconds settle_;
+  std::deque<Piece> waiting_;
   bool running_ = false;
 };
 

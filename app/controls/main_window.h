@@ -60,6 +60,8 @@ class MainWindow : public QWidget {
 
   // Without a handler (the start) the window takes no drops.
   void set_drop_handler(DropHandler handler);
+  // Drops taken and not yet taken in.
+  std::size_t drops_waiting() const { return drops_.waiting(); }
 
   // The outer size the window keeps (frame included).
   QSize outer_size() const { return outer_size_; }

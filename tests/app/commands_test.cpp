@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -219,6 +220,15 @@ class Incoming : public Commands, public ::testing::WithParamInterface<IncomingR
     QApplication::sendEvent(window.get(), &drop);
     return enter.isAccepted();
   }
+  // Lets the event loop take in the drops made (on Windows each waits a
+  // moment after its drop).
+  void take_in_drops() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (window->drops_waiting() > 0 && std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(window->drops_waiting(), 0u);
+  }
   QTemporaryDir dir;
 };
 
@@ -273,7 +283,7 @@ TEST_P(Incoming, ADropDoesWhatCtrlVDoes) {
   // anything is read, decoded or told.
   EXPECT_EQ(area().pic(), before);
   EXPECT_TRUE(services.messages.shown.empty());
-  QCoreApplication::processEvents();  // the drop is taken in once it has ended
+  take_in_drops();  // the drop is taken in once it has ended
   EXPECT_EQ(area().pic() != before, row.changes_background);
   if (row.changes_background) expect_background(row, area().compose(QRect(0, 0, 460, 878)), fill());
   expect_told(row, true);
@@ -305,7 +315,7 @@ TEST_F(Incoming, DroppedPictureDataIsTakenInFromItsEncodedBytes) {
     data.setImageData(QImage(1, 1, QImage::Format_RGB32));
     const ByteBuffer before = area().pic();
     ASSERT_TRUE(drop(data));
-    QCoreApplication::processEvents();
+    take_in_drops();
     if (row.taken) {
       const PixelRaster shown = area().compose(QRect(0, 0, 460, 878));
       EXPECT_EQ(shown.at(0, 0), make_pixel(0, 0, 255));
@@ -335,7 +345,7 @@ TEST_F(Incoming, TwoQuickDropsAreBothTakenInTheirOrder) {
   ASSERT_TRUE(drop(file));
   ASSERT_TRUE(drop(picture));
   EXPECT_EQ(area().pic(), builtin);
-  QCoreApplication::processEvents();
+  take_in_drops();
   EXPECT_EQ(services.history.undo_steps(), 2u);
   EXPECT_EQ(area().compose(QRect(0, 0, 460, 878)).at(0, 0), make_pixel(0, 255, 0));
   handle_undo_key(*targets);

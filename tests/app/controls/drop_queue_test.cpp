@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ namespace {
 
 TEST(DropQueue, WorkRunsFromTheEventLoopInTheOrderAdded) {
   QObject context;
-  DropQueue queue(context);
+  DropQueue queue(context, std::chrono::milliseconds(0));
   std::vector<std::string> ran;
   queue.add([&] { ran.push_back("first"); });
   queue.add([&] { ran.push_back("second"); });
@@ -37,7 +39,7 @@ TEST(DropQueue, WorkRunsFromTheEventLoopInTheOrderAdded) {
 // not inside its message; a third, added after both, comes last.
 TEST(DropQueue, ADropDuringAMessageOfTheOneBeforeWaitsForIt) {
   QObject context;
-  DropQueue queue(context);
+  DropQueue queue(context, std::chrono::milliseconds(0));
   std::vector<std::string> ran;
   queue.add([&] {
     ran.push_back("first begins");
@@ -59,9 +61,33 @@ TEST(DropQueue, ADropDuringAMessageOfTheOneBeforeWaitsForIt) {
   EXPECT_EQ(ran, (std::vector<std::string>{"first begins", "first ends", "second", "third"}));
 }
 
+// With a settle time each piece waits that long after its own drop, and
+// the pieces still run in order.
+TEST(DropQueue, EachPieceWaitsItsSettleTimeAfterItsDrop) {
+  QObject context;
+  const std::chrono::milliseconds settle(40);
+  DropQueue queue(context, settle);
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::pair<std::string, Clock::duration>> ran;
+  const Clock::time_point first_added = Clock::now();
+  queue.add([&] { ran.push_back({"first", Clock::now() - first_added}); });
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ran.empty());
+  const Clock::time_point second_added = Clock::now();
+  queue.add([&] { ran.push_back({"second", Clock::now() - second_added}); });
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+  while (ran.size() < 2 && Clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  ASSERT_EQ(ran.size(), 2u);
+  EXPECT_EQ(ran[0].first, "first");
+  EXPECT_EQ(ran[1].first, "second");
+  EXPECT_GE(ran[0].second, settle);
+  EXPECT_GE(ran[1].second, settle);
+}
+
 TEST(DropQueue, WorkLeftWhenItsWindowGoesIsDroppedWithIt) {
   auto context = std::make_unique<QObject>();
-  auto queue = std::make_unique<DropQueue>(*context);
+  auto queue = std::make_unique<DropQueue>(*context, std::chrono::milliseconds(0));
   bool ran = false;
   queue->add([&] { ran = true; });
   queue.reset();
