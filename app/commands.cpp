@@ -199,12 +199,14 @@ void take_as_background(const CommandTargets& t, const IncomingPicture& incoming
     take_picture_file(t, incoming.local_files.front());
     return;
   }
-  if (incoming.image.empty()) {
+  if (incoming.image.empty() && incoming.image_bytes.empty()) {
     if (arrival == Arrival::kPaste)
       t.services.messages.warn(&t.window, intake_message_title(), nothing_to_paste_text());
     return;
   }
-  IntakeResult result = intake_pixels(incoming.image);
+  // A drop hands its picture data over as the other program encoded it.
+  IntakeResult result = incoming.image_bytes.empty() ? intake_pixels(incoming.image)
+                                                     : intake_picture(incoming.image_bytes);
   if (!result) {
     t.services.messages.warn(&t.window, intake_message_title(),
                              arrival == Arrival::kPaste
@@ -236,9 +238,12 @@ HandlerBinder command_handler_binder(CommandServices services) {
     const CommandTargets t = *found;
     t.display_area.set_picture_moved_handler(
         [t](AreaPoint before) { handle_picture_moved(t, before); });
+    // A drop copies its data out at once and is taken in afterwards.
     window.set_drop_handler({[](const QMimeData& data) { return carries_picture(data); },
-                             [t](const QMimeData& data) {
-                               handle_drop(t, incoming_picture_from(data));
+                             [t](const QMimeData& data) -> std::function<void()> {
+                               return [t, dropped = dropped_picture_from(data)] {
+                                 handle_drop(t, dropped);
+                               };
                              }});
     auto to_int = [](std::int64_t v) { return static_cast<int>(v); };
     auto plain = [t](void (*handler)(const CommandTargets&)) {

@@ -20,6 +20,8 @@ packages=(
   # scaled displays in the end-to-end tests: Xft.dpi, and a panel that
   # takes room from the screen's usable area
   x11-xserver-utils python3-xlib
+  # the end-to-end drag source notes the target's XdndFinished
+  libxcb1-dev
   # packaging and its checks
   dpkg-dev file lintian desktop-file-utils appstream
   # pictures from the clipboard and in files

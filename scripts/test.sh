@@ -4,7 +4,9 @@
 # of the normal and the sanitizer build, a short run of each fuzz target,
 # the Debian package's checks, then the Windows build's unit and end-to-end
 # tests under wine and its zip's and installer's checks.
-# Ends with one summary line: "N passed, N failed".
+# Every test runs once. Ends with the number of times the wine wrapper
+# started a program again because wine's client lost its server at start-up
+# (its only restart), then one summary line: "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -60,10 +62,12 @@ echo "== tests: windows (under wine)"
 # end-to-end tests start their own.
 # One wine server serves the whole run of unit tests. Now and then wine
 # drops a starting program's connection to its server ("wine client error:
-# recvmsg"); such a test runs again, up to three times in all.
+# recvmsg"); the wrapper then starts that program again and notes it here.
+export SORVANE_WINE_RESTARTS=$root/build/windows/wine-restarts.log
+: >"$SORVANE_WINE_RESTARTS"
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
   build/windows/wine-run --serve
-  ctest --test-dir build/windows --output-on-failure -j 2 --repeat until-pass:3
+  ctest --test-dir build/windows --output-on-failure -j 2
   build/windows/wine-run --stop' 2>&1 | tee build/windows/ctest.log
 count build/windows/ctest.log
 
@@ -82,5 +86,7 @@ else
   failed=$((failed + 1))
 fi
 
+restarts=$(wc -l <"$SORVANE_WINE_RESTARTS")
+echo "$restarts wine start-up restarts"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_buffer.h"
 #include "common/raster.h"
 
 namespace sorvane {
@@ -14,8 +15,11 @@ struct IncomingPicture {
   // Picture data, each pixel with its transparency (T, 0 opaque); empty
   // when none was offered.
   PixelRaster image;
+  // Picture data as the other program encoded it (PNG, BMP, ...), not yet
+  // decoded; a drop carries it so, in place of `image`.
+  ByteBuffer image_bytes;
 
-  bool empty() const { return local_files.empty() && image.empty(); }
+  bool empty() const { return local_files.empty() && image.empty() && image_bytes.empty(); }
 };
 
 // The clipboard as the commands use it; the program's is SystemClipboard,

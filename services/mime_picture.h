@@ -18,4 +18,10 @@ bool carries_picture(const QMimeData& data);
 // `data` carries.
 IncomingPicture incoming_picture_from(const QMimeData& data);
 
+// The same, copied out of a drop while it lasts, decoding nothing: the
+// image data as the bytes of the first picture format offered (PNG first);
+// only data that comes as pixels alone (a drag within the program, a
+// Windows bitmap) comes as pixels.
+IncomingPicture dropped_picture_from(const QMimeData& data);
+
 }  // namespace sorvane

@@ -166,7 +166,9 @@ void MainWindow::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
-  if (drop_handler_.drop) drop_handler_.drop(*event->mimeData());
+  // The other program's drag ends when this returns (on Windows its
+  // DoDragDrop waits for it): take the data in later.
+  if (drop_handler_.copy_out) drops_.add(drop_handler_.copy_out(*event->mimeData()));
 }
 
 void MainWindow::open_help_file() const {

@@ -9,6 +9,7 @@
 
 #include "app/controls/control_kinds.h"
 #include "app/controls/window_plan.h"
+#include "app/controls/drop_queue.h"
 
 class QMimeData;
 
@@ -21,11 +22,14 @@ namespace sorvane {
 class MainWindow : public QWidget {
  public:
   // What a drop onto the window does: `accepts` tells from a drag's data
-  // whether it would be taken (the pointer shows it while dragging), `drop`
-  // takes the dropped data.
+  // whether it would be taken (the pointer shows it while dragging);
+  // `copy_out` copies out of the dropped data what taking it in needs (no
+  // decoding, no message) and gives back the work that takes it in. That
+  // work runs after the drop has returned, from the event loop, in the
+  // order of the drops.
   struct DropHandler {
     std::function<bool(const QMimeData& data)> accepts;
-    std::function<void(const QMimeData& data)> drop;
+    std::function<std::function<void()>(const QMimeData& data)> copy_out;
   };
 
   explicit MainWindow(QSize outer_size);
@@ -57,6 +61,8 @@ class MainWindow : public QWidget {
 
   // Without a handler (the start) the window takes no drops.
   void set_drop_handler(DropHandler handler);
+  // Drops taken and not yet taken in.
+  std::size_t drops_waiting() const { return drops_.waiting(); }
 
   // The outer size the window keeps at 100 % (frame included).
   QSize outer_size() const { return outer_size_; }
@@ -117,6 +123,7 @@ class MainWindow : public QWidget {
   WindowPlan plan_;
   ScreenFacts planned_for_;  // the facts plan_ was made for
   DropHandler drop_handler_;
+  DropQueue drops_{*this};
   bool first_frame_painted_ = false;
   bool first_frame_shown_ = false;
   std::vector<std::function<void()>> after_first_frame_;

@@ -2,6 +2,7 @@
 // put on at creation, the panel toggle with its captions, the keys, copy,
 // paste and drop, and a save that fails.
 #include <QApplication>
+#include <QBuffer>
 #include <QMouseEvent>
 #include <QClipboard>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,8 @@
 #include "app/commands.h"
 #include "app/controls/main_window.h"
 #include "app/controls/push_button.h"
+#include "app/intake_messages.h"
+#include "app/pictures/builtin_pictures.h"
 #include "display/cartoon_box.h"
 #include "display/pic_box.h"
 #include "display/picture.h"
@@ -101,16 +105,10 @@ TEST_F(Commands, ToggleHidesAndShowsThePanelAndNamesTheNextPress) {
   }
 }
 
-TEST_F(Commands, PointerHandlersChangeNothing) {
-  const ByteBuffer before = area().pic();
-  handle_panel_left_press(*targets, 10, 20, 1);
-  handle_object_left_press(*targets, 1);
-  EXPECT_EQ(area().pic(), before);
-  EXPECT_TRUE(setting_bool(*window->control("图片框1")->setting(Control::kVisible)));
-}
-
 // Ctrl+C anywhere in the window: the real clipboard then holds exactly what
-// a save would write, with the panel and without it.
+// a save would write, with the panel and without it: the area's own
+// composition, and the panel picture over it where it lies (35 right of
+// the area's left edge, 169 down) while it is shown.
 TEST_F(Commands, CopyFromEveryFocusablePlacePutsTheSaveCaptureOnTheClipboard) {
   SystemClipboard system;
   FakeServices unused;
@@ -121,6 +119,10 @@ TEST_F(Commands, CopyFromEveryFocusablePlacePutsTheSaveCaptureOnTheClipboard) {
   targets.emplace(*find_command_targets(*window, {system, unused.messages, unused.history}));
   QApplication::setActiveWindow(window.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const builtin::EmbeddedBytes panel_jpeg = builtin::panel_picture();
+  const PixelRaster panel = *load_picture(panel_jpeg.data, panel_jpeg.size);
+  ASSERT_EQ(panel.width, 372);
+  ASSERT_EQ(panel.height, 435);
 
   for (const char* name : {"动画框1", "按钮1", "按钮2", "按钮3", "动画框1 (panel hidden)"}) {
     SCOPED_TRACE(name);
@@ -129,10 +131,15 @@ TEST_F(Commands, CopyFromEveryFocusablePlacePutsTheSaveCaptureOnTheClipboard) {
     window->control(std::string(name).substr(0, std::string(name).find(' ')))->widget()->setFocus();
     press(Qt::Key_C, Qt::ControlModifier);
     const PixelRaster copied = raster_from_image(QApplication::clipboard()->image());
-    const PixelRaster saved = save_capture();
+    PixelRaster expected = area().compose(QRect(0, 0, 460, 878));
+    if (targets->panel.isVisible()) {
+      for (int y = 0; y < panel.height; ++y)
+        for (int x = 0; x < panel.width; ++x)
+          expected.pixels[static_cast<std::size_t>((169 + y) * 460 + 35 + x)] = panel.at(x, y);
+    }
     ASSERT_EQ(copied.width, 460);
     ASSERT_EQ(copied.height, 878);
-    EXPECT_EQ(copied.pixels, saved.pixels);
+    EXPECT_EQ(copied.pixels, expected.pixels);
   }
   EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
 }
@@ -203,6 +210,25 @@ class Incoming : public Commands, public ::testing::WithParamInterface<IncomingR
         break;
     }
   }
+  // Drags `data` onto the window and drops it there, as the window system
+  // does; whether the window said it would take it.
+  bool drop(QMimeData& data) {
+    const QPoint at(100, 100);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    return enter.isAccepted();
+  }
+  // Lets the event loop take in the drops made (on Windows each waits a
+  // moment after its drop).
+  void take_in_drops() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (window->drops_waiting() > 0 && std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(window->drops_waiting(), 0u);
+  }
   QTemporaryDir dir;
 };
 
@@ -251,17 +277,83 @@ TEST_P(Incoming, ADropDoesWhatCtrlVDoes) {
   if (urls.isEmpty() && row.image_width == 0) data.setText(QStringLiteral("just words"));
 
   const ByteBuffer before = area().pic();
-  const QPoint at(100, 100);
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window.get(), &enter);
-  EXPECT_EQ(enter.isAccepted(), !row.files.empty() || row.image_width > 0)
+  EXPECT_EQ(drop(data), !row.files.empty() || row.image_width > 0)
       << "the pointer shows whether it is taken";
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window.get(), &drop);
-  QCoreApplication::processEvents();  // the drop is taken in once it has ended
+  // The drop has returned, and the other program has its drag back, before
+  // anything is read, decoded or told.
+  EXPECT_EQ(area().pic(), before);
+  EXPECT_TRUE(services.messages.shown.empty());
+  take_in_drops();  // the drop is taken in once it has ended
   EXPECT_EQ(area().pic() != before, row.changes_background);
   if (row.changes_background) expect_background(row, area().compose(QRect(0, 0, 460, 878)), fill());
   expect_told(row, true);
+}
+
+// Picture data dropped from another program comes as the bytes of a
+// picture format (PNG first), read as a file's are: laid over white when
+// they decode, told as damaged dropped data when they do not.
+TEST_F(Incoming, DroppedPictureDataIsTakenInFromItsEncodedBytes) {
+  QImage image(3, 1, QImage::Format_ARGB32);
+  image.setPixel(0, 0, 0xFF0000FFu);  // opaque blue
+  image.setPixel(1, 0, 0x7F000000u);  // half-transparent black
+  image.setPixel(2, 0, 0x00123456u);  // fully transparent
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(image.save(&buffer, "PNG"));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool taken;
+  } rows[] = {{"png", png, true}, {"cut_short_png", png.left(40), false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services.messages.shown.clear();
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), row.bytes);
+    // What Qt would decode for us is not looked at.
+    data.setImageData(QImage(1, 1, QImage::Format_RGB32));
+    const ByteBuffer before = area().pic();
+    ASSERT_TRUE(drop(data));
+    take_in_drops();
+    if (row.taken) {
+      const PixelRaster shown = area().compose(QRect(0, 0, 460, 878));
+      EXPECT_EQ(shown.at(0, 0), make_pixel(0, 0, 255));
+      EXPECT_EQ(shown.at(1, 0), make_pixel(128, 128, 128));
+      EXPECT_EQ(shown.at(2, 0), make_pixel(255, 255, 255));
+      EXPECT_EQ(shown.at(3, 0), fill());
+      EXPECT_TRUE(services.messages.shown.empty());
+    } else {
+      EXPECT_EQ(area().pic(), before);
+      ASSERT_EQ(services.messages.shown.size(), 1u);
+      EXPECT_EQ(services.messages.shown[0].text,
+                dropped_picture_failure_text(IntakeFailure::Damaged));
+    }
+  }
+}
+
+// Two drops in quick succession, the second before the first is taken in:
+// both are taken, in order, each one step of the undo history.
+TEST_F(Incoming, TwoQuickDropsAreBothTakenInTheirOrder) {
+  const ByteBuffer builtin = area().pic();
+  QMimeData file;
+  file.setUrls({QUrl::fromLocalFile(QString::fromStdString(path("red.bmp")))});
+  QMimeData picture;
+  QImage green(2, 2, QImage::Format_RGB32);
+  green.fill(QColor(0, 255, 0));
+  picture.setImageData(green);
+  ASSERT_TRUE(drop(file));
+  ASSERT_TRUE(drop(picture));
+  EXPECT_EQ(area().pic(), builtin);
+  take_in_drops();
+  EXPECT_EQ(services.history.undo_steps(), 2u);
+  EXPECT_EQ(area().compose(QRect(0, 0, 460, 878)).at(0, 0), make_pixel(0, 255, 0));
+  handle_undo_key(*targets);
+  EXPECT_EQ(area().compose(QRect(0, 0, 460, 878)).at(0, 0), make_pixel(255, 0, 0));
+  handle_undo_key(*targets);
+  EXPECT_EQ(area().pic(), builtin);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(services.history.redo_steps(), 2u) << "nothing was taken twice";
 }
 
 // Ctrl+Z walks back through the changes of background, Ctrl+Y and

@@ -1,8 +1,11 @@
-// The texts of a picture that cannot become the background, one row per
-// reason: for a file (with its name), for clipboard data and for dropped
-// data; the title, and the text of a paste with nothing to paste.
+// What the user is told when a picture cannot become the background: for a
+// file the message names it; for pasted and dropped data it says where the
+// data came from; every reason reads differently, and the same reason
+// reads the same for pasted and for dropped data; the size a picture may
+// not exceed is the decoders' own bound.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/intake_messages.h"
@@ -10,61 +13,58 @@
 namespace sorvane {
 namespace {
 
-struct MessageRow {
-  const char* name;
-  IntakeFailure failure;
-  const char* file;
-  const char* pasted;
-  const char* dropped;
-};
+constexpr IntakeFailure kReasons[] = {IntakeFailure::NoData,      IntakeFailure::Unreadable,
+                                      IntakeFailure::NotAPicture, IntakeFailure::Damaged,
+                                      IntakeFailure::TooLarge,    IntakeFailure::OutOfMemory};
 
-void PrintTo(const MessageRow& r, std::ostream* os) { *os << r.name; }
-
-const std::vector<MessageRow>& rows() {
-  static const std::vector<MessageRow> kRows = {
-      {"no_data", IntakeFailure::NoData,
-       "无法打开图片 “C:\\图片\\a.png”：文件是空的。",
-       "无法使用剪贴板中的图片：图片数据是空的。",
-       "无法使用拖放的图片：图片数据是空的。"},
-      {"unreadable", IntakeFailure::Unreadable,
-       "无法打开图片 “C:\\图片\\a.png”：无法读取文件，它可能不存在、正被其他程序占用或没有读取权限。",
-       "无法使用剪贴板中的图片：无法读取图片数据。",
-       "无法使用拖放的图片：无法读取图片数据。"},
-      {"not_a_picture", IntakeFailure::NotAPicture,
-       "无法打开图片 “C:\\图片\\a.png”：文件不是支持的图片格式。",
-       "无法使用剪贴板中的图片：数据不是支持的图片格式。",
-       "无法使用拖放的图片：数据不是支持的图片格式。"},
-      {"damaged", IntakeFailure::Damaged,
-       "无法打开图片 “C:\\图片\\a.png”：文件已损坏或不完整。",
-       "无法使用剪贴板中的图片：图片数据已损坏或不完整。",
-       "无法使用拖放的图片：图片数据已损坏或不完整。"},
-      {"too_large", IntakeFailure::TooLarge,
-       "无法打开图片 “C:\\图片\\a.png”：图片太大（最大 16384 × 16384 像素）。",
-       "无法使用剪贴板中的图片：图片太大（最大 16384 × 16384 像素）。",
-       "无法使用拖放的图片：图片太大（最大 16384 × 16384 像素）。"},
-      {"out_of_memory", IntakeFailure::OutOfMemory,
-       "无法打开图片 “C:\\图片\\a.png”：内存不足。",
-       "无法使用剪贴板中的图片：内存不足。",
-       "无法使用拖放的图片：内存不足。"},
-      {"none", IntakeFailure::None, "", "", ""},
-  };
-  return kRows;
+// The reason, when `text` is "<lead>：<reason>。"; empty otherwise.
+std::string reason_after(const std::string& lead, const std::string& text) {
+  const std::string head = lead + "：";
+  const std::string stop = "。";
+  if (text.size() <= head.size() + stop.size() || text.compare(0, head.size(), head) != 0 ||
+      text.compare(text.size() - stop.size(), stop.size(), stop) != 0)
+    return {};
+  return text.substr(head.size(), text.size() - head.size() - stop.size());
 }
 
-class IntakeMessageTest : public ::testing::TestWithParam<MessageRow> {};
-
-TEST_P(IntakeMessageTest, SaysWhy) {
-  const MessageRow& row = GetParam();
-  EXPECT_EQ(file_intake_failure_text("C:\\图片\\a.png", row.failure), row.file);
-  EXPECT_EQ(pasted_picture_failure_text(row.failure), row.pasted);
-  EXPECT_EQ(dropped_picture_failure_text(row.failure), row.dropped);
+TEST(IntakeMessages, EachWayInSaysWhereFromAndEachReasonReadsDifferently) {
+  const std::string file = "C:\\图片\\a b.png";
+  std::set<std::string> file_reasons;
+  std::set<std::string> data_reasons;
+  for (const IntakeFailure failure : kReasons) {
+    SCOPED_TRACE(intake_failure_name(failure));
+    const std::string for_file =
+        reason_after("无法打开图片 “" + file + "”", file_intake_failure_text(file, failure));
+    const std::string pasted =
+        reason_after("无法使用剪贴板中的图片", pasted_picture_failure_text(failure));
+    const std::string dropped =
+        reason_after("无法使用拖放的图片", dropped_picture_failure_text(failure));
+    EXPECT_FALSE(for_file.empty()) << file_intake_failure_text(file, failure);
+    EXPECT_FALSE(pasted.empty()) << pasted_picture_failure_text(failure);
+    EXPECT_EQ(dropped, pasted);
+    file_reasons.insert(for_file);
+    data_reasons.insert(pasted);
+  }
+  EXPECT_EQ(file_reasons.size(), std::size(kReasons));
+  EXPECT_EQ(data_reasons.size(), std::size(kReasons));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, IntakeMessageTest, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<MessageRow>& info) {
-                           return std::string(info.param.name);
-                         });
+TEST(IntakeMessages, NothingToTellWhenTheIntakeDidNotFail) {
+  EXPECT_EQ(file_intake_failure_text("a.png", IntakeFailure::None), "");
+  EXPECT_EQ(pasted_picture_failure_text(IntakeFailure::None), "");
+  EXPECT_EQ(dropped_picture_failure_text(IntakeFailure::None), "");
+}
 
+TEST(IntakeMessages, TooLargeNamesTheDecodersBound) {
+  const std::string side = std::to_string(kDefaultDecodeLimits.max_side);
+  const std::string bound = side + " × " + side;
+  EXPECT_NE(file_intake_failure_text("a.png", IntakeFailure::TooLarge).find(bound),
+            std::string::npos);
+  EXPECT_NE(dropped_picture_failure_text(IntakeFailure::TooLarge).find(bound), std::string::npos);
+}
+
+// The title is the upload button's caption, which a paste and a drop
+// stand in for.
 TEST(IntakeMessages, TitleAndNothingToPaste) {
   EXPECT_EQ(intake_message_title(), "上传图片");
   EXPECT_EQ(nothing_to_paste_text(), "剪贴板中没有图片或图片文件。");

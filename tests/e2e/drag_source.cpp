@@ -3,10 +3,18 @@
 //   drag_source --file PATH    the local file PATH (text/uri-list)
 //   drag_source --image PATH   the picture in PATH as image data
 //   drag_source --text TEXT    plain text
-// While dragging it prints "accepts" once the window under the pointer says
-// it would take the drop; when the drag ends it prints "copied" if the
-// target took it, else "ignored". It keeps running after that, since the
-// target may still be reading the dragged data from it; the test ends it.
+// It prints "dragging" as its drag starts, and "accepts" once the window under the pointer says
+// it would take the drop. When its drag is over it prints "copied T" if
+// the target took it, else "ignored T", and "ended T" once the target has
+// handed the drag back, T being the steady clock's seconds (on Linux the
+// monotonic clock's, as the test reads it). On Windows QDrag::exec is
+// DoDragDrop, which returns only when the target's drop has returned, so
+// both come together. On X11 Qt ends the drag at the drop; the target
+// hands it back later with its XdndFinished message, and "ended" is when
+// that message came (a target that refused the drop sends none). The
+// program keeps running, since the target may still be reading the dragged
+// data from it; the test ends it.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDrag>
 #include <QImage>
@@ -15,9 +23,56 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(SORVANE_DRAG_SOURCE_XCB)
+#include <xcb/xcb.h>
+#endif
 
 namespace {
+
+double now_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void say(const char* what) {
+  std::printf("%s %.6f\n", what, now_seconds());
+  std::fflush(stdout);
+}
+
+#if defined(SORVANE_DRAG_SOURCE_XCB)
+// Notes the target's XdndFinished, which tells the source that the target
+// is done with the drop.
+class FinishedWatch : public QAbstractNativeEventFilter {
+ public:
+  FinishedWatch() {
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+      xcb_connection_t* c = x11->connection();
+      const char name[] = "XdndFinished";
+      xcb_intern_atom_reply_t* reply =
+          xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+      if (reply) {
+        finished_ = reply->atom;
+        std::free(reply);
+      }
+    }
+  }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (finished_ == XCB_NONE || type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+        reinterpret_cast<const xcb_client_message_event_t*>(event)->type == finished_)
+      say("ended");
+    return false;  // Qt goes on with it
+  }
+
+ private:
+  xcb_atom_t finished_ = XCB_NONE;
+};
+#endif
 
 class DragSource : public QWidget {
  public:
@@ -44,9 +99,15 @@ class DragSource : public QWidget {
         std::fflush(stdout);
       }
     });
-    const Qt::DropAction done = drag->exec(Qt::CopyAction);
-    std::printf("%s\n", done == Qt::CopyAction ? "copied" : "ignored");
+    // The drag follows the pointer from here on: the pointer's moves that
+    // come after this line are the drag's.
+    std::printf("dragging\n");
     std::fflush(stdout);
+    const Qt::DropAction done = drag->exec(Qt::CopyAction);
+    say(done == Qt::CopyAction ? "copied" : "ignored");
+#if !defined(SORVANE_DRAG_SOURCE_XCB)
+    say("ended");
+#endif
   }
 
  private:
@@ -59,6 +120,10 @@ class DragSource : public QWidget {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc != 3) return 2;
+#if defined(SORVANE_DRAG_SOURCE_XCB)
+  FinishedWatch watch;
+  app.installNativeEventFilter(&watch);
+#endif
   DragSource source(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
   source.show();
   return QApplication::exec();

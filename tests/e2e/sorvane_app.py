@@ -5,6 +5,7 @@ import functools
 import os
 import subprocess
 import threading
+import time
 
 from xvfb_session import program_path, under_wine, wait_process_ends, wait_until
 
@@ -69,6 +70,35 @@ def enlarged(rgb, width, k):
         wide = b"".join(row[i:i + 3] * k for i in range(0, row_bytes, 3))
         out += wide * k
     return bytes(out)
+
+
+class Drag:
+    """A drag from another program, as that program tells it line by line
+    on its standard output: "dragging", "accepts", "copied T" or "ignored
+    T", and "ended T" when the target has handed the drag back, T on the
+    monotonic clock (a Linux program's) or, from a Windows program, the time
+    the line came."""
+
+    def __init__(self, source):
+        self.source = source
+        self.released = None  # when the button went up, on the monotonic clock
+        self.outcome = None  # "copied" or "ignored"
+        self._lines = []  # (word, time)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.source.stdout:
+            came = time.monotonic()
+            word, _, stamp = line.strip().partition(" ")
+            self._lines.append((word, came if (under_wine() or not stamp) else float(stamp)))
+
+    def said(self, word):
+        """The time of the other program's first line `word`, or None."""
+        return next((t for w, t in list(self._lines) if w == word), None)
+
+    def ended(self):
+        """When the target handed the drag back, or None while it has not."""
+        return self.said("ended")
 
 
 class RunningSorvane:
@@ -174,21 +204,25 @@ class RunningSorvane:
         self.session.xdotool("key", "Return")
         return dialog
 
-    def drop_from_other_program(self, kind, value, test):
+    def drop_from_other_program(self, kind, value, test, source_program=None):
         """Drags from another program's window onto the display area and
-        drops there; returns what the other program saw ("copied" or
-        "ignored") and the program, which keeps serving the dragged data
-        until it is ended (`test` ends it at its cleanup)."""
+        drops there; returns the Drag, once the other program has seen its
+        drag end ("copied" or "ignored"). The program keeps serving the
+        dragged data until it is ended (`test` ends it at its cleanup).
+        `source_program` is the drag source to run (by default the build's
+        own, SORVANE_DRAG_SOURCE)."""
         argument = value if kind == "--text" else native_path(value)
-        source = self.session.start([os.environ["SORVANE_DRAG_SOURCE"], kind, argument],
-                                    stdout=subprocess.PIPE, text=True)
-        test.addCleanup(source.kill)
+        program = source_program or os.environ["SORVANE_DRAG_SOURCE"]
+        source = self.session.start([program, kind, argument], stdout=subprocess.PIPE, text=True)
+        # Cleanups run last first: the program ends, then its output (which
+        # the reader holds until the program has ended) is closed.
         test.addCleanup(source.stdout.close)
-        lines = []
-        reader = threading.Thread(target=lambda: lines.extend(source.stdout), daemon=True)
-        reader.start()
+        test.addCleanup(lambda: (source.kill(), source.wait(10)))
+        drag = Drag(source)
         self.session.find_window("drag source", pid=source.pid)
         self.session.click_and_hold(100, 100)
+        # Moves made before the drag has started would be lost to it.
+        wait_until(lambda: drag.said("dragging"), 20, "the other program to start its drag")
         x, y, w, h = self.screen_rect(DISPLAY_AREA)
         target = (x + w // 2, y + 100)
         # The pointer crosses into the window in steps; the drop waits until
@@ -197,11 +231,12 @@ class RunningSorvane:
             self.session.move_pointer(100 + (target[0] - 100) * i // 10,
                                       100 + (target[1] - 100) * i // 10)
         if kind != "--text":
-            wait_until(lambda: "accepts\n" in lines, 20, "the window to accept the drag")
+            wait_until(lambda: drag.said("accepts"), 20, "the window to accept the drag")
+        drag.released = time.monotonic()
         self.session.release_button()
-        ended = wait_until(lambda: [l for l in lines if l in ("copied\n", "ignored\n")], 20,
-                           "the drag to end")
-        return ended[0].strip(), source
+        drag.outcome = wait_until(lambda: drag.said("copied") and "copied" or
+                                  drag.said("ignored") and "ignored", 20, "the drag to end")
+        return drag
 
     def display_pixels(self):
         """The display area's pixels as the screen shows them."""

@@ -9,7 +9,8 @@ import unittest
 
 from expected_pictures import (WithRunningSorvane, expected_composite,
                                first_difference)
-from sorvane_app import DISPLAY_AREA, UPLOAD_BUTTON, system_python
+from sorvane_app import UPLOAD_BUTTON, system_python
+from xvfb_session import wait_process_ends, wait_until
 
 INTAKE_TITLE = "上传图片"
 
@@ -50,14 +51,6 @@ class ScreenshotsTest(WithRunningSorvane):
         self.app.wait_display(expected_composite(background, self.fill, True), what,
                               first_difference)
 
-    def shows(self, background, timeout=10):
-        try:
-            self.app.wait_display(expected_composite(background, self.fill, True), "", None,
-                                  timeout)
-            return True
-        except AssertionError:
-            return False
-
     def paste_file(self, path):
         """Another program (xclip) offers the file as a file manager does; Ctrl+V."""
         uri = "file://" + path
@@ -65,19 +58,12 @@ class ScreenshotsTest(WithRunningSorvane):
         self.session.key(self.app.window, "ctrl+v")
 
     def drop_file(self, path):
-        before = self.app.display_pixels()
-        outcome, source = self.app.drop_from_other_program("--file", path, self)
-        self.assertEqual(outcome, "copied")
-        # The other program stays until the area has changed: ended at once,
-        # it leaves the window's next drag from another program undelivered
-        # now and then on Xvfb.
-        try:
-            self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 10,
-                                             "the display area")
-        except AssertionError:
-            pass  # judged by the caller
-        source.kill()
-        source.wait(10)
+        drag = self.app.drop_from_other_program("--file", path, self)
+        self.assertEqual(drag.outcome, "copied")
+        # The window has the file's name once it has handed the drag back.
+        wait_until(drag.ended, 10, "the window to hand the drag back")
+        drag.source.kill()
+        wait_process_ends(drag.source)
 
     def upload(self, path):
         self.app.press(UPLOAD_BUTTON)
@@ -85,8 +71,6 @@ class ScreenshotsTest(WithRunningSorvane):
         self.app.wait_dialogs_closed()
 
     def test_png_and_webp_by_upload_pasted_file_and_drop(self):
-        # Drops first: on Xvfb a drag that follows a paste from xclip at once
-        # sometimes never delivers its drop.
         ways = (("drop", self.drop_file), ("upload", self.upload), ("pasted_file", self.paste_file))
         seed = 1
         for way, take in ways:
@@ -95,14 +79,6 @@ class ScreenshotsTest(WithRunningSorvane):
                     path, background = self.make_screenshot(f"shot-{way}.{extension}", 90 + seed,
                                                             70, seed)
                     take(path)
-                    for _retry in range(2 if way == "drop" else 0):
-                        if self.shows(background):
-                            break
-                        # On a loaded machine the drag source's Qt now and
-                        # then gives up on a drop before the window gets it
-                        # (it reports it taken all the same); the user drags
-                        # again.
-                        take(path)
                     self.assertShows(background, f"the {extension} taken in by {way}")
                     seed += 1
 

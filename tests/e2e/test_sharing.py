@@ -79,53 +79,41 @@ class SharingTest(WithRunningSorvane):
         text = os.path.join(self.dir, "notes.txt")
         with open(text, "w") as f:
             f.write("not a picture\n")
+        # What each drop does: the background it gives, the message that
+        # says it gave none, or (plain text) the window refuses it.
         rows = [
             ("picture_file", "--file", picture, decode_rgb(picture)),
             ("picture_data", "--image", data, decode_rgb(data)),
-            # A dropped text file's message: the unit tests' drop table.
+            ("text_file_is_told", "--file", text, "message"),
             ("plain_text_is_refused", "--text", "just words", None),
         ]
         for name, kind, value, background in rows:
             with self.subTest(name):
                 before = self.app.display_pixels()
-                outcome, source = self.app.drop_from_other_program(kind, value, self)
-                if background is None:
-                    self.assertEqual(outcome, "ignored")
-                    self.assertEqual(self.app.display_pixels(), before)
-                elif background == "message":
-                    self.assertEqual(outcome, "copied")
-                    for _retry in range(2):
-                        # On a loaded machine the drag source's Qt now and
-                        # then gives up on a drop before the window gets it
-                        # (it reports it taken all the same); drag again.
-                        if self.app.windows_of_kind("上传图片", self.app.window):
-                            break
-                        try:
-                            self.app.wait_window_of_kind("the message", "上传图片",
-                                                         self.app.window, timeout=10)
-                            break
-                        except AssertionError:
-                            source.kill()
-                            wait_process_ends(source)
-                            outcome, source = self.app.drop_from_other_program(kind, value, self)
-                    message = self.app.message("上传图片")
-                    self.app.key_to(message, "Return")
-                    self.app.wait_dialogs_closed()
-                    self.assertEqual(self.app.display_pixels(), before)
-                else:
-                    self.assertEqual(outcome, "copied")
-                    expected = expected_composite(background, self.fill, True)
-                    for _retry in range(2):
-                        try:
-                            self.app.wait_display(expected, "", None, 10)
-                            break
-                        except AssertionError:  # the drop was lost: drag again
-                            source.kill()
-                            wait_process_ends(source)
-                            outcome, source = self.app.drop_from_other_program(kind, value, self)
-                    self.app.wait_display(expected, f"the dropped {name}", first_difference)
-                source.kill()
-                wait_process_ends(source)
+                drag = self.app.drop_from_other_program(kind, value, self)
+                try:
+                    self.check_drop(drag, background, before, name)
+                finally:  # the next row drags from a program of its own
+                    drag.source.kill()
+                    wait_process_ends(drag.source)
+
+    def check_drop(self, drag, background, before, name):
+        """What the drop did: refused, told, or the new background."""
+        if background is None:
+            self.assertEqual(drag.outcome, "ignored")
+            self.assertEqual(self.app.display_pixels(), before)
+        elif background == "message":
+            self.assertEqual(drag.outcome, "copied")
+            message = self.app.message("上传图片")
+            self.app.key_to(message, "Return")
+            self.app.wait_dialogs_closed()
+            # What the message covered shows again once the window has
+            # repainted it.
+            self.app.wait_display(before, "the background as it was")
+        else:
+            self.assertEqual(drag.outcome, "copied")
+            self.app.wait_display(expected_composite(background, self.fill, True),
+                                  f"the dropped {name}", first_difference)
 
     def test_a_failed_save_says_so_and_keeps_the_old_file(self):
         # A file without any write bit cannot be replaced, not even by root.

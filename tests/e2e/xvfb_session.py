@@ -48,8 +48,47 @@ def wait_process_ends(process, timeout=10):
     return process.returncode
 
 
+def family(pid):
+    """`pid` and every process started below it: a program of the build
+    and, for the Windows build, the wine process its launcher runs (the
+    launcher stays, so that it can start wine again when wine's client
+    lost its server at start-up)."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, ValueError, IndexError):
+            continue  # ended meanwhile
+        children.setdefault(parent, []).append(int(entry))
+    found, todo = [], [int(pid)]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo.extend(children.get(p, []))
+    return found
+
+
+class ProgramProcess(subprocess.Popen):
+    """A started program; kill() ends it with whatever it runs below it."""
+
+    def kill(self):
+        for pid in reversed(family(self.pid)[1:]):
+            try:
+                os.kill(pid, 9)
+            except ProcessLookupError:
+                pass
+        super().kill()
+
+
 def _open_by(pid, path):
-    """Whether process `pid` holds a file descriptor on `path`."""
+    """Whether process `pid`, or one below it, holds a file descriptor on `path`."""
+    return any(_one_holds(p, path) for p in family(pid))
+
+
+def _one_holds(pid, path):
     fd_dir = f"/proc/{pid}/fd"
     try:
         fds = os.listdir(fd_dir)
@@ -212,8 +251,8 @@ class XvfbSession:
         wine for the Windows build), with `extra_env` added to the session's
         environment."""
         env = dict(self.env, **extra_env) if extra_env else self.env
-        return subprocess.Popen(launcher() + list(argv), env=env, cwd=cwd,
-                                stdout=stdout, stderr=stderr, text=text)
+        return ProgramProcess(launcher() + list(argv), env=env, cwd=cwd,
+                              stdout=stdout, stderr=stderr, text=text)
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *map(str, args)], env=self.env,
@@ -223,21 +262,26 @@ class XvfbSession:
         return result.stdout.strip()
 
     def visible_windows(self, pid, pattern="."):
-        """Ids of the mapped windows of process `pid` whose title matches `pattern`."""
-        # xdotool takes a window that meets any one condition unless told
-        # --all.
-        out = self.xdotool("search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern,
-                           check=False)
-        return [int(w) for w in out.split()]
+        """Ids of the mapped windows of process `pid` (or one below it,
+        see family) whose title matches `pattern`."""
+        found = []
+        for p in family(pid):
+            # --all: without it xdotool takes a window that matches either
+            # condition, any program's window whose title matches.
+            out = self.xdotool("search", "--all", "--onlyvisible", "--pid", p, "--name", pattern,
+                               check=False)
+            found += [int(w) for w in out.split()]
+        return found
 
     def find_window(self, name, timeout=TIMEOUT, pid=None):
-        """The id of the first visible window whose title is exactly `name`,
-        once one is mapped."""
+        """The id of the first visible window whose title is exactly `name`
+        (of process `pid` when given), once one is mapped."""
         pattern = "^" + name.replace("(", r"\(").replace(")", r"\)") + "$"
-        args = ["search", "--onlyvisible", "--name", pattern]
         if pid is not None:
-            args = ["search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern]
-        out = wait_until(lambda: self.xdotool(*args, check=False), timeout,
+            return wait_until(lambda: next(iter(self.visible_windows(pid, pattern)), None),
+                              timeout, f"a window named {name!r} to appear")
+        out = wait_until(lambda: self.xdotool("search", "--onlyvisible", "--name", pattern,
+                                              check=False), timeout,
                          f"a window named {name!r} to appear")
         return int(out.split()[0])
 
