@@ -12,12 +12,11 @@
 #include "app/intake_messages.h"
 #include "app/controls/push_button.h"
 #include "app/pictures/builtin_pictures.h"
-#include "analysis/card_placement.h"
+#include "display/intake/card_placement.h"
 #include "display/cartoon_box.h"
 #include "display/picture.h"
 #include "display/intake/picture_intake.h"
 #include "display/pic_box.h"
-#include "services/bmp_encoder.h"
 #include "services/common_dlg.h"
 #include "services/mime_picture.h"
 #include "services/snapshot.h"
@@ -61,28 +60,38 @@ const CardReference* builtin_card_reference() {
 }
 
 BackgroundState shown_background(const CommandTargets& t) {
-  return {t.display_area.shared_pic(), t.display_area.pic_origin(), t.display_area.pic_home()};
+  return {t.display_area.arrival(), t.display_area.pic_origin(), t.display_area.pic_home()};
 }
 
+// Shows a step of the history. A step that only moved keeps the pixels
+// shown; any other picture is decoded again from its bytes as they came.
 void show_state(const CommandTargets& t, BackgroundState state) {
-  t.display_area.set_pic(std::move(state.bytes));
+  if (state.picture != t.display_area.arrival()) {
+    IntakeResult again = remake_background(state.picture);
+    // The bytes decoded when they came in; only memory can fail now, and
+    // the step then shows the fill.
+    t.display_area.set_background(std::move(state.picture),
+                                  again ? std::move(again).take_picture().pixels : SharedPixels{});
+  }
   t.display_area.set_pic_origin(state.origin);
   t.display_area.set_pic_home(state.home);
 }
 
-// Shows new background bytes, keeping the old ones for undo. A card in the
-// picture is placed under the overlay (brought to 100 % first when it was
-// taken at another display scale); any other picture goes to the top-left.
-void show_background(const CommandTargets& t, ByteBuffer bytes) {
+// Shows a new picture, keeping the old one for undo. A card in the picture
+// is placed under the overlay (brought to 100 % first when it was taken at
+// another display scale); any other picture goes to the top-left.
+void show_background(const CommandTargets& t, IntakePicture picture) {
   PlacedBackground placed;
   if (const CardReference* reference = builtin_card_reference()) {
-    placed = place_background(std::move(bytes), *reference);
+    placed = place_background(std::move(picture), *reference);
   } else {
-    placed.bytes = std::move(bytes);
+    placed.picture = std::move(picture);
   }
   const AreaPoint origin{placed.origin_x, placed.origin_y};
   t.services.history.record_change(shown_background(t));
-  show_state(t, {std::make_shared<const ByteBuffer>(std::move(placed.bytes)), origin, origin});
+  t.display_area.set_background(std::move(placed.picture.arrival), std::move(placed.picture.pixels));
+  t.display_area.set_pic_origin(origin);
+  t.display_area.set_pic_home(origin);
 }
 
 // Why a file gave no bytes: an empty file is no picture at all; a file too
@@ -110,7 +119,7 @@ void take_picture_file(const CommandTargets& t, const std::string& utf8_path) {
                              file_intake_failure_text(shown_name, result.failure()));
     return;
   }
-  show_background(t, std::move(result).take_bytes());
+  show_background(t, std::move(result).take_picture());
 }
 
 }  // namespace
@@ -199,12 +208,15 @@ void take_as_background(const CommandTargets& t, const IncomingPicture& incoming
     take_picture_file(t, incoming.local_files.front());
     return;
   }
-  if (incoming.image.empty()) {
+  if (incoming.data.empty() && incoming.image.empty()) {
     if (arrival == Arrival::kPaste)
       t.services.messages.warn(&t.window, intake_message_title(), nothing_to_paste_text());
     return;
   }
-  IntakeResult result = intake_pixels(incoming.image);
+  // Another program's data are decoded here, as a file's bytes; the
+  // program's own picture is already pixels.
+  IntakeResult result = incoming.data.empty() ? intake_pixels(incoming.image)
+                                              : intake_picture(incoming.data);
   if (!result) {
     t.services.messages.warn(&t.window, intake_message_title(),
                              arrival == Arrival::kPaste
@@ -212,7 +224,7 @@ void take_as_background(const CommandTargets& t, const IncomingPicture& incoming
                                  : dropped_picture_failure_text(result.failure()));
     return;
   }
-  show_background(t, std::move(result).take_bytes());
+  show_background(t, std::move(result).take_picture());
 }
 
 }  // namespace

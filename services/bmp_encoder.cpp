@@ -33,10 +33,16 @@ ByteBuffer encode_bmp24(const PixelRaster& raster) {
   const auto width = static_cast<std::uint64_t>(raster.width);
   const auto height = static_cast<std::uint64_t>(raster.height);
   if (raster.pixels.size() / width < height) return {};  // too few pixels
+  return encode_bmp24(SharedPixels::borrowed(raster.pixels.data(), raster.width, raster.height));
+}
+
+ByteBuffer encode_bmp24(const SharedPixels& raster) {
+  if (raster.empty()) return {};
+  const auto height = static_cast<std::uint64_t>(raster.height());
 
   // Byte buffers carry a signed 32-bit length; both size fields of the
   // headers are 32-bit as well.
-  const std::uint64_t stride = bmp24_stride(raster.width);
+  const std::uint64_t stride = bmp24_stride(raster.width());
   constexpr auto kMaxFile = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
   if (stride > kMaxFile / height) return {};
   const std::uint64_t image_size = stride * height;
@@ -59,8 +65,8 @@ ByteBuffer encode_bmp24(const PixelRaster& raster) {
   put_u16(h + 8, 0);
   put_u32(h + 10, kBmpPixelDataOffset);
   put_u32(h + 14, kBmpInfoHeaderSize);
-  put_u32(h + 18, static_cast<std::uint32_t>(raster.width));
-  put_u32(h + 22, static_cast<std::uint32_t>(raster.height));
+  put_u32(h + 18, static_cast<std::uint32_t>(raster.width()));
+  put_u32(h + 22, static_cast<std::uint32_t>(raster.height()));
   put_u16(h + 26, 1);   // planes
   put_u16(h + 28, 24);  // bits per pixel
   put_u32(h + 30, 0);   // uncompressed RGB
@@ -68,7 +74,7 @@ ByteBuffer encode_bmp24(const PixelRaster& raster) {
   // Resolutions and colour counts (offsets 38 to 53) stay 0.
 
   std::uint8_t* row_out = out.data() + kBmpPixelDataOffset;
-  for (int y = raster.height - 1; y >= 0; --y, row_out += stride) {
+  for (int y = raster.height() - 1; y >= 0; --y, row_out += stride) {
     const Pixel* in = raster.row(y);
     std::uint8_t* o = row_out;
     int x = 0;
@@ -77,9 +83,9 @@ ByteBuffer encode_bmp24(const PixelRaster& raster) {
     // 4-byte store puts the first three in place, and the fourth is
     // overwritten by the next pixel. The row's last pixel is stored byte by
     // byte so that nothing is written past it.
-    for (; x + 1 < raster.width; ++x, o += 3) std::memcpy(o, &in[x], 4);
+    for (; x + 1 < raster.width(); ++x, o += 3) std::memcpy(o, &in[x], 4);
 #endif
-    for (; x < raster.width; ++x, o += 3) {
+    for (; x < raster.width(); ++x, o += 3) {
       const Pixel p = in[x];
       o[0] = pixel_blue(p);
       o[1] = pixel_green(p);

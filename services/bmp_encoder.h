@@ -4,6 +4,7 @@
 
 #include "common/byte_buffer.h"
 #include "common/raster.h"
+#include "common/shared_pixels.h"
 
 namespace sorvane {
 
@@ -27,5 +28,6 @@ std::uint64_t bmp24_stride(int width);
 // is shorter than width x height, and for a picture whose file would not fit
 // a signed 32-bit length.
 ByteBuffer encode_bmp24(const PixelRaster& raster);
+ByteBuffer encode_bmp24(const SharedPixels& picture);
 
 }  // namespace sorvane

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_buffer.h"
 #include "common/raster.h"
 
 namespace sorvane {
@@ -11,11 +12,14 @@ namespace sorvane {
 struct IncomingPicture {
   // Local files (UTF-8 paths), in the order offered; a file manager's copy.
   std::vector<std::string> local_files;
-  // Picture data, each pixel with its transparency (T, 0 opaque); empty
-  // when none was offered.
+  // Picture data from another program as the file bytes it offered (PNG,
+  // JPEG, BMP, ...), undecoded; empty when none was offered.
+  ByteBuffer data;
+  // A picture this program put there itself, already in memory: each
+  // pixel with its transparency (T, 0 opaque); empty when there is none.
   PixelRaster image;
 
-  bool empty() const { return local_files.empty() && image.empty(); }
+  bool empty() const { return local_files.empty() && data.empty() && image.empty(); }
 };
 
 // The clipboard as the commands use it; the program's is SystemClipboard,

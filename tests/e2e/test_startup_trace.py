@@ -26,6 +26,7 @@ STEPS = [
     "created event handled",
     "window shown",
     "window painting",
+    "display area: background decoded",
     "display area: background built",
     "display area painted",
     "picture control painted",
