@@ -53,16 +53,37 @@ DecodeResult<PixelRaster> decode_picture_as(PictureFormat format, const std::uin
   }
 }
 
+namespace {
+
+// Whether any of the n pixels has a transparency byte other than 0: one
+// pass the compiler vectorises, so that opaque parts (all of most
+// screenshots) cost no more than reading them.
+bool any_transparent(const Pixel* p, std::size_t n) {
+  Pixel all = 0;
+  for (std::size_t i = 0; i < n; ++i) all |= p[i];
+  return (all & 0xFF000000u) != 0;
+}
+
+}  // namespace
+
 void composite_over_white(PixelRaster& raster) {
-  for (Pixel& p : raster.pixels) {
-    const unsigned t = pixel_transparency(p);
-    if (t == 0) continue;
-    const unsigned a = 255 - t;
-    auto over_white = [&](unsigned c) {
-      return static_cast<std::uint8_t>((c * a + 255 * t + 127) / 255);
-    };
-    p = make_pixel(over_white(pixel_red(p)), over_white(pixel_green(p)),
-                   over_white(pixel_blue(p)));
+  constexpr std::size_t kChunk = 4096;
+  const std::size_t count = raster.pixels.size();
+  for (std::size_t start = 0; start < count; start += kChunk) {
+    const std::size_t n = std::min(kChunk, count - start);
+    Pixel* const chunk = raster.pixels.data() + start;
+    if (!any_transparent(chunk, n)) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      Pixel& p = chunk[i];
+      const unsigned t = pixel_transparency(p);
+      if (t == 0) continue;
+      const unsigned a = 255 - t;
+      auto over_white = [&](unsigned c) {
+        return static_cast<std::uint8_t>((c * a + 255 * t + 127) / 255);
+      };
+      p = make_pixel(over_white(pixel_red(p)), over_white(pixel_green(p)),
+                     over_white(pixel_blue(p)));
+    }
   }
 }
 
