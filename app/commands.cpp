@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 #include "app/background_history.h"
 #include "app/controls/main_window.h"
@@ -39,11 +41,43 @@ std::optional<CommandTargets> find_command_targets(MainWindow& window,
                         *save_button, *open_dialog, *save_dialog,   services};
 }
 
+namespace {
+
+// Whether the picture is the built-in background as the window's
+// description gave it, whose pixels the build made.
+bool is_builtin_background(const std::shared_ptr<const ArrivedPicture>& picture) {
+  const builtin::EmbeddedBytes jpeg = builtin::background_picture();
+  return picture && picture->shown_as_is && picture->bytes.size() == jpeg.size &&
+         std::equal(picture->bytes.begin(), picture->bytes.end(), jpeg.data);
+}
+
+}  // namespace
+
 void handle_window_created(const CommandTargets& t) {
+  // The built-in background and overlay come with their pixels, made when
+  // the program was built: nothing is decoded before the first frame. The
+  // background is the same JPEG the window's description gave the area.
+  const SharedPixels background = builtin::background_pixels();
+  if (!background.empty() && is_builtin_background(t.display_area.arrival()))
+    t.display_area.set_background(t.display_area.arrival(), background);
   const int id = t.display_area.create_object(0, 0);
   // No transparent colour: the overlay's alpha channel alone decides, so its
   // opaque white pixels stay opaque.
-  t.display_area.set_object_picture(id, builtin::overlay_picture().to_buffer(), -1);
+  const SharedPixels overlay = builtin::overlay_pixels();
+  if (overlay.empty()) {
+    t.display_area.set_object_picture(id, builtin::overlay_picture().to_buffer(), -1);
+    return;
+  }
+  Picture picture;
+  picture.width = overlay.width();
+  picture.height = overlay.height();
+  try {
+    picture.frames.resize(1);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  picture.frames[0].pixels = FramePixels::borrowed(overlay.data(), overlay.pixel_count());
+  t.display_area.model().set_object_picture(id, std::move(picture));
 }
 
 namespace {
@@ -52,9 +86,8 @@ namespace {
 // with; made the first time a picture comes in.
 const CardReference* builtin_card_reference() {
   static const std::optional<CardReference> reference = [] {
-    const builtin::EmbeddedBytes card = builtin::background_picture();
-    const std::optional<PixelRaster> pixels = load_picture(card.data, card.size);
-    return pixels ? CardReference::from_card(*pixels) : std::nullopt;
+    const PixelRaster card = builtin::background_pixels().to_raster();
+    return card.empty() ? std::nullopt : CardReference::from_card(card);
   }();
   return reference ? &*reference : nullptr;
 }
@@ -67,11 +100,15 @@ BackgroundState shown_background(const CommandTargets& t) {
 // shown; any other picture is decoded again from its bytes as they came.
 void show_state(const CommandTargets& t, BackgroundState state) {
   if (state.picture != t.display_area.arrival()) {
-    IntakeResult again = remake_background(state.picture);
+    SharedPixels pixels;
+    if (is_builtin_background(state.picture)) {
+      pixels = builtin::background_pixels();
+    } else if (IntakeResult again = remake_background(state.picture)) {
+      pixels = std::move(again).take_picture().pixels;
+    }
     // The bytes decoded when they came in; only memory can fail now, and
     // the step then shows the fill.
-    t.display_area.set_background(std::move(state.picture),
-                                  again ? std::move(again).take_picture().pixels : SharedPixels{});
+    t.display_area.set_background(std::move(state.picture), std::move(pixels));
   }
   t.display_area.set_pic_origin(state.origin);
   t.display_area.set_pic_home(state.home);

@@ -185,6 +185,13 @@ const CartoonObject* DisplayModel::object(int id) const noexcept {
 
 ObjectPictureResult DisplayModel::set_object_picture(int id, const ByteBuffer& bytes,
                                                      std::int64_t transparent) noexcept {
+  if (object(id) == nullptr) return ObjectPictureResult::kNoSuchObject;
+  const bool automatic = transparent == -2;
+  const ColourValue key = transparent < 0 ? kNoColour : static_cast<ColourValue>(transparent);
+  return set_object_picture(id, decode_object_picture(bytes, key, automatic));
+}
+
+ObjectPictureResult DisplayModel::set_object_picture(int id, Picture picture) noexcept {
   const auto it = std::find_if(objects_.begin(), objects_.end(),
                                [id](const CartoonObject& o) { return o.id == id; });
   if (it == objects_.end()) return ObjectPictureResult::kNoSuchObject;
@@ -197,10 +204,7 @@ ObjectPictureResult DisplayModel::set_object_picture(int id, const ByteBuffer& b
   o.gif_delay = 0;
   o.gif_auto_destroy = 0;
 
-  const bool automatic = transparent == -2;
-  const ColourValue key = transparent < 0 ? kNoColour : static_cast<ColourValue>(transparent);
-  Picture picture = decode_object_picture(bytes, key, automatic);
-  startup_trace::step("display area: object picture decoded");
+  startup_trace::step("display area: object picture set");
   if (picture.empty()) return ObjectPictureResult::kNotDecoded;
   try {
     o.picture = store_.store(std::move(picture));

@@ -25,6 +25,7 @@
 #include "display/compose/background.h"
 #include "display/compose/composition.h"
 #include "display/compose/picture_store.h"
+#include "display/picture.h"
 
 namespace sorvane {
 
@@ -150,6 +151,10 @@ class DisplayModel {
   // colour value, -1 for none, or -2 for each frame's top-left pixel.
   ObjectPictureResult set_object_picture(int id, const ByteBuffer& bytes,
                                          std::int64_t transparent = -1) noexcept;
+  // The same with the picture already decoded (its frames' transparent
+  // colours as they are): the program's built-in overlay, whose pixels
+  // the build made.
+  ObjectPictureResult set_object_picture(int id, Picture picture) noexcept;
   // The object with that id, or null.
   const CartoonObject* object(int id) const noexcept;
   // Every object, lowest first.

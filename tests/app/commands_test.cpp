@@ -391,12 +391,25 @@ TEST_F(Commands, APastedCardIsPlacedAndMovedByHandOneStepAtATime) {
 // it decodes nothing, nor does undoing a move; undo and redo decode a step
 // again only when they reach another picture.
 TEST_F(Commands, EveryPictureIsDecodedOnceAndMovesDecodeNothing) {
+  // The built-in background, overlay and panel come with their pixels (the
+  // panel's found as the program registers them when it starts): a window
+  // to its first frame decodes only its small icon, once.
+  ASSERT_TRUE(builtin::use_prepared_pixels());
+  targets.reset();
+  window.reset();
+  std::uint64_t started = decodes_started();
+  window = load_main_window(builtin_window_description(), builtin_control_factory(),
+                            services.binder());
+  ASSERT_NE(window, nullptr);
+  targets.emplace(*find_command_targets(*window, services.all()));
+  window->show();
   QApplication::setActiveWindow(window.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  EXPECT_FALSE(area().compose(QRect(0, 0, 460, 878)).empty());
+  EXPECT_EQ(decodes_started() - started, 1u);
+
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  // The program takes the built-in pictures' pixels as it starts.
-  ASSERT_TRUE(builtin::use_prepared_pixels());
   // Each arrival a picture of its own (`seed`), so that each changes the
   // background.
   const struct {
