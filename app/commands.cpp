@@ -16,7 +16,7 @@
 #include "app/pictures/builtin_pictures.h"
 #include "display/intake/card_placement.h"
 #include "display/cartoon_box.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/intake/picture_intake.h"
 #include "display/pic_box.h"
 #include "services/common_dlg.h"

@@ -11,7 +11,7 @@
 #include "common/byte_buffer.h"
 #include "common/colour.h"
 #include "common/raster.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/decode/picture_format.h"
 
 namespace sorvane {

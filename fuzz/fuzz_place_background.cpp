@@ -9,7 +9,7 @@
 
 #include "display/intake/card_placement.h"
 #include "display/intake/picture_intake.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "fuzz_limits.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 #include "common/raster.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 #include "services/qt_raster.h"
 
 namespace sorvane {

@@ -29,7 +29,7 @@
 #include "display/decode/picture_decoders.h"
 #include "display/intake/picture_intake.h"
 #include "display/model/display_model.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "tests/analysis/card_test_support.h"
 #include "tests/display/decode/png_webp_test_support.h"
 

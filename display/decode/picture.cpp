@@ -1,7 +1,7 @@
 // The two entry points of picture decoding: the general loader (an opaque
 // raster) and the object-picture decoder (frames with transparency and a
 // transparent colour), plus the region decode used for backgrounds.
-#include "display/picture.h"
+#include "display/decode/picture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "common/raster.h"
 
@@ -34,9 +33,6 @@ bool add_prepared_picture(const std::uint8_t* file, std::size_t file_size,
 
 // The prepared picture whose file equals these bytes, or null.
 const PreparedPicture* find_prepared_picture(const std::uint8_t* data, std::size_t size) noexcept;
-
-// The prepared picture's pixels as a raster; nothing when memory ran out.
-std::optional<PixelRaster> prepared_raster(const PreparedPicture& picture) noexcept;
 
 // The prepared picture's pixels where they lie, row after row: pixel words
 // in the platform's own order, since every platform the program is built

@@ -8,7 +8,7 @@
 #include "display/decode/picture_decoders.h"
 #include "display/decode/picture_format.h"
 #include "display/decode/size_checks.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 
 namespace sorvane {
 namespace {

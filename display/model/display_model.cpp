@@ -5,8 +5,8 @@
 #include <new>
 
 #include "display/compose/background_builder.h"
-#include "services/bmp_encoder.h"
-#include "display/picture.h"
+#include "display/decode/bmp_encoder.h"
+#include "display/decode/picture.h"
 #include "common/startup_trace.h"
 
 namespace sorvane {

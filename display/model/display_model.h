@@ -25,7 +25,7 @@
 #include "display/compose/background.h"
 #include "display/compose/composition.h"
 #include "display/compose/picture_store.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 
 namespace sorvane {
 

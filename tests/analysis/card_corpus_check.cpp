@@ -37,8 +37,8 @@
 #include "app/pictures/builtin_pictures.h"
 #include "display/intake/picture_intake.h"
 #include "display/model/display_model.h"
-#include "display/picture.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/picture.h"
+#include "display/decode/bmp_encoder.h"
 
 namespace sorvane {
 namespace {

@@ -5,7 +5,7 @@
 #include "display/intake/card_placement.h"
 #include "display/intake/card_scaling.h"
 #include "card_test_support.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 #include "tests/display/decode/jpeg_test_support.h"
 
 namespace sorvane {

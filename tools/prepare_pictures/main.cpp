@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/raster.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 
 namespace {
 

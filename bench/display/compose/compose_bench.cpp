@@ -13,7 +13,7 @@
 #include "app/pictures/builtin_pictures.h"
 #include "display/compose/background_builder.h"
 #include "display/compose/composition.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/compose/picture_store.h"
 #include "services/qt_raster.h"
 

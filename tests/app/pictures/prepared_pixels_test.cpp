@@ -8,7 +8,7 @@
 #include "app/pictures/builtin_pictures.h"
 #include "display/decode/picture_decoders.h"
 #include "display/decode/prepared_pictures.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 
 namespace sorvane {
 namespace {

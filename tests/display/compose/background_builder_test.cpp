@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "display/compose/background_builder.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "tests/display/decode/jpeg_test_support.h"
 
 namespace sorvane {

@@ -10,8 +10,8 @@
 
 #include "display/decode/picture_decoders.h"
 #include "display/intake/picture_intake.h"
-#include "display/picture.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/picture.h"
+#include "display/decode/bmp_encoder.h"
 #include "tests/display/decode/decode_test_support.h"
 #include "tests/display/decode/jpeg_test_support.h"
 #include "tests/display/decode/png_webp_test_support.h"

@@ -1,5 +1,5 @@
 // The 24-bit BMP byte image, checked byte by byte.
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 
 #include <gtest/gtest.h>
 

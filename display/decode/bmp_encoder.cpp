@@ -1,4 +1,4 @@
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 
 #include <cstddef>
 #include <cstring>
