@@ -8,8 +8,9 @@ different screenshots pasted.
     bench/paste_and_move.py BUILD_DIR [MOVES]
 
 The screenshots are PNGs drawn with PIL (flat windows with lines of text,
-a task bar), every other one holding the built-in card drawn at 200 %,
-offered on the clipboard by xclip as image/png. Prints the medians, the
+a task bar, icons down the left), every other one holding the built-in
+card drawn at 200 %, offered on the clipboard by xclip as image/png; the
+last one, which the moves move, holds none and is shown at its 4K size. Prints the medians, the
 memory and the load average before and after.
 """
 
@@ -57,7 +58,8 @@ def main():
             session.wait_region_changes(area, before, 30, f"screenshot {n}")
             pastes.append(cpu_ms(pid) - start)
         memory = resident_mib(app.process)
-        # The last screenshot (no card) stays; each move changes the area.
+        # The last screenshot (no card, 3840 x 2160) stays; each move
+        # changes the area.
         session.focus(app.window)
         session.click(area[0] + 10, area[1] + 100)  # the area (beside the panel) takes the focus
         start = cpu_ms(pid)

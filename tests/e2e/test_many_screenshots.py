@@ -1,6 +1,6 @@
 """Twenty different 3840 x 2160 desktop screenshots pasted one after the
-other from another program (xclip, as PNG), every other one holding a card
-drawn at 200 %; then Ctrl+Z back through all of them to the built-in card.
+other from another program (xclip, as PNG), every other one (the first,
+the third, ...) holding a card drawn at 200 %; then Ctrl+Z back through all of them to the built-in card.
 Each step of the way back shows exactly what it showed when it was shown
 first, and the program's memory after the pastes stays within its goal:
 the undo history keeps each screenshot as the PNG it came as, and only the
@@ -34,8 +34,11 @@ for n in range(count):
         d.rectangle([left, top, right, top + 30], fill=(52, 56, 64))
         for line in range(top + 50, bottom - 20, 22):
             d.text((left + 20, line), 'screenshot %d line %d' % (n, line), fill=(30, 30, 30))
+    for k in range(8):  # the desktop's icons down its left side
+        d.rectangle([24, 24 + k * 110, 88, 88 + k * 110], fill=(r.randrange(256), r.randrange(256), 90))
+        d.text((20, 92 + k * 110), 'file %d-%d' % (n, k), fill=(255, 255, 255))
     d.rectangle([0, h - 48, w, h], fill=(32, 36, 44))  # the task bar
-    if n % 2:
+    if n % 2 == 0:
         im.paste(c, (r.randrange(0, w - c.width), r.randrange(0, h - 48 - c.height)))
     im.save(os.path.join(folder, 'screenshot%02d.png' % n))
 """
