@@ -434,6 +434,16 @@ TEST_F(Commands, EveryPictureIsDecodedOnceAndMovesDecodeNothing) {
     const char* name;
     std::function<void(const std::string& file, const ByteBuffer& bytes)> arrive;
   } ways[] = {
+#ifndef _WIN32  // Windows shows the system's dialog, driven end to end instead
+      {"uploaded_file",
+       [&](const std::string& file, const ByteBuffer&) {
+         when_shown<QFileDialog>([&](QFileDialog* d) {
+           d->selectFile(QString::fromStdString(file));
+           QMetaObject::invokeMethod(d, "accept");
+         });
+         handle_upload_click(*targets);
+       }},
+#endif
       {"pasted_file",
        [&](const std::string& file, const ByteBuffer&) {
          services.clipboard.held = IncomingPicture{{file}, {}, {}};
@@ -477,6 +487,8 @@ TEST_F(Commands, EveryPictureIsDecodedOnceAndMovesDecodeNothing) {
       ASSERT_NE(area().pic(), before);
       EXPECT_EQ(area().arrival()->bytes, bytes);  // kept as it came
 
+      // (After a dialog the window is made active again, as its closing does.)
+      QApplication::setActiveWindow(window.get());
       area().setFocus();
       decodes = decodes_started();
       press(Qt::Key_Right);
