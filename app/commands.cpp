@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <new>
 
 #include "app/background_history.h"
@@ -137,7 +136,7 @@ void show_background(const CommandTargets& t, IntakePicture picture) {
 IntakeFailure why_file_gave_nothing(const std::string& utf8_path) {
   const QFileInfo info(QString::fromStdString(utf8_path));
   if (!info.isFile()) return IntakeFailure::Unreadable;
-  if (info.size() > std::numeric_limits<std::int32_t>::max()) return IntakeFailure::TooLarge;
+  if (static_cast<std::uint64_t>(info.size()) > kMaxBufferBytes) return IntakeFailure::TooLarge;
   if (info.size() == 0) return IntakeFailure::NoData;
   return IntakeFailure::Unreadable;
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace sorvane {
@@ -28,6 +27,15 @@ std::uint64_t bmp24_stride(int width) {
   return ((24u * static_cast<std::uint64_t>(width) + 31u) / 32u) * 4u;
 }
 
+bool bmp24_fits(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  // Both size fields of the headers are 32-bit as well.
+  const std::uint64_t stride = bmp24_stride(width);
+  const auto rows = static_cast<std::uint64_t>(height);
+  return stride <= kMaxBufferBytes / rows &&
+         stride * rows <= kMaxBufferBytes - kBmpPixelDataOffset;
+}
+
 ByteBuffer encode_bmp24(const PixelRaster& raster) {
   if (raster.empty()) return {};
   const auto width = static_cast<std::uint64_t>(raster.width);
@@ -36,17 +44,15 @@ ByteBuffer encode_bmp24(const PixelRaster& raster) {
   return encode_bmp24(SharedPixels::borrowed(raster.pixels.data(), raster.width, raster.height));
 }
 
-ByteBuffer encode_bmp24(const SharedPixels& raster) {
-  if (raster.empty()) return {};
-  const auto height = static_cast<std::uint64_t>(raster.height());
+ByteBuffer encode_bmp24(const SharedPixels& picture) {
+  return encode_bmp24_with_reason(picture).bytes;
+}
 
-  // Byte buffers carry a signed 32-bit length; both size fields of the
-  // headers are 32-bit as well.
+EncodedBmp encode_bmp24_with_reason(const SharedPixels& raster) {
+  if (raster.empty()) return {{}, EncodeFailure::Empty};
+  if (!bmp24_fits(raster.width(), raster.height())) return {{}, EncodeFailure::TooLarge};
   const std::uint64_t stride = bmp24_stride(raster.width());
-  constexpr auto kMaxFile = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-  if (stride > kMaxFile / height) return {};
-  const std::uint64_t image_size = stride * height;
-  if (image_size > kMaxFile - kBmpPixelDataOffset) return {};
+  const std::uint64_t image_size = stride * static_cast<std::uint64_t>(raster.height());
   const std::uint64_t file_size = kBmpPixelDataOffset + image_size;
 
   ByteBuffer out;
@@ -54,7 +60,7 @@ ByteBuffer encode_bmp24(const SharedPixels& raster) {
     // Value-initialised, so the row padding is zero.
     out.resize(static_cast<std::size_t>(file_size));
   } catch (const std::bad_alloc&) {
-    return {};
+    return {{}, EncodeFailure::OutOfMemory};
   }
 
   std::uint8_t* h = out.data();
@@ -92,7 +98,7 @@ ByteBuffer encode_bmp24(const SharedPixels& raster) {
       o[2] = pixel_red(p);
     }
   }
-  return out;
+  return {std::move(out), EncodeFailure::None};
 }
 
 }  // namespace sorvane

@@ -2,7 +2,6 @@
 // white), keep the bytes as they came, and name the reason for the rest.
 #include "display/intake/picture_intake.h"
 
-#include <limits>
 #include <new>
 
 #include "display/decode/picture_decoders.h"
@@ -13,18 +12,6 @@
 namespace sorvane {
 namespace {
 
-// A byte buffer's length is a signed 32-bit count where files are read and
-// where the BMP headers store it.
-constexpr std::uint64_t kMaxBytes = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-
-// Whether the 24-bit BMP of a picture of these sides fits a byte buffer:
-// the picture's pic is that BMP.
-bool bmp_fits(int width, int height) {
-  std::uint64_t image_bytes = 0;
-  return checked_product(bmp24_stride(width), static_cast<std::uint64_t>(height), image_bytes) &&
-         image_bytes <= kMaxBytes - kBmpPixelDataOffset;
-}
-
 // A raster of at least width x height pixels, laid over white, as shared
 // pixels; or the reason.
 DecodeResult<SharedPixels> opaque_pixels(PixelRaster raster) {
@@ -34,7 +21,8 @@ DecodeResult<SharedPixels> opaque_pixels(PixelRaster raster) {
                        static_cast<std::uint64_t>(raster.height), count) ||
       raster.pixels.size() < count)
     return DecodeFailure::BadData;
-  if (!bmp_fits(raster.width, raster.height)) return DecodeFailure::SizeOverflow;
+  // The picture's pic may be its 24-bit BMP.
+  if (!bmp24_fits(raster.width, raster.height)) return DecodeFailure::SizeOverflow;
   composite_over_white(raster);
   SharedPixels pixels = SharedPixels::own(std::move(raster));
   if (pixels.empty()) return DecodeFailure::OutOfMemory;
@@ -59,7 +47,7 @@ DecodeResult<SharedPixels> decode_once(const std::uint8_t* data, std::size_t siz
                                        const DecodeLimits& limits, bool& shown_as_is) {
   shown_as_is = false;
   if (data == nullptr || size == 0) return DecodeFailure::Empty;
-  if (size > kMaxBytes) return DecodeFailure::SizeOverflow;
+  if (size > kMaxBufferBytes) return DecodeFailure::SizeOverflow;
   if (has_png_signature(data, size)) return over_white(decode_png(data, size, limits));
   if (has_webp_signature(data, size)) return over_white(decode_webp(data, size, limits));
   DecodeResult<PixelRaster> loaded = load_picture_with_reason(data, size, limits);
@@ -143,12 +131,13 @@ IntakeResult intake_pixels(PixelRaster raster) {
     const DecodeFailure f = pixels.failure();
     return f == DecodeFailure::BadData ? IntakeFailure::Damaged : intake_failure_for(f);
   }
-  // Kept as the BMP of the pixels: no file came with them.
-  ByteBuffer bmp = encode_bmp24(*pixels);
-  if (bmp.empty()) return IntakeFailure::OutOfMemory;
+  // Kept as the BMP of the pixels: no file came with them. (Its size was
+  // checked with the pixels: only memory can fail here.)
+  EncodedBmp bmp = encode_bmp24_with_reason(*pixels);
+  if (bmp.failure != EncodeFailure::None) return IntakeFailure::OutOfMemory;
   try {
     auto arrival = std::make_shared<ArrivedPicture>();
-    arrival->bytes = std::move(bmp);
+    arrival->bytes = std::move(bmp.bytes);
     arrival->shown_as_is = true;
     return IntakePicture{std::move(arrival), std::move(*pixels)};
   } catch (const std::bad_alloc&) {
