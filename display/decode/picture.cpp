@@ -35,19 +35,24 @@ DecodeResult<PixelRaster> decode_picture_as(PictureFormat format, const std::uin
 
 namespace {
 
+constexpr std::size_t kChunk = 4096;
+
 // Whether any of the n pixels has a transparency byte other than 0: one
-// pass the compiler vectorises, so that opaque parts (all of most
-// screenshots) cost no more than reading them.
+// pass the compiler vectorises (a whole chunk has a fixed count), so that
+// opaque parts (all of most screenshots) cost no more than reading them.
 bool any_transparent(const Pixel* p, std::size_t n) {
   Pixel all = 0;
-  for (std::size_t i = 0; i < n; ++i) all |= p[i];
+  if (n == kChunk) {
+    for (std::size_t i = 0; i < kChunk; ++i) all |= p[i];
+  } else {
+    for (std::size_t i = 0; i < n; ++i) all |= p[i];
+  }
   return (all & 0xFF000000u) != 0;
 }
 
 }  // namespace
 
 void composite_over_white(PixelRaster& raster) {
-  constexpr std::size_t kChunk = 4096;
   const std::size_t count = raster.pixels.size();
   for (std::size_t start = 0; start < count; start += kChunk) {
     const std::size_t n = std::min(kChunk, count - start);
