@@ -15,8 +15,10 @@ struct IncomingPicture {
   // Picture data from another program as the file bytes it offered (PNG,
   // JPEG, BMP, ...), undecoded; empty when none was offered.
   ByteBuffer data;
-  // A picture this program put there itself, already in memory: each
-  // pixel with its transparency (T, 0 opaque); empty when there is none.
+  // Picture data offered in no file format the decoders read, as Qt
+  // reads it (the program's own picture; a bitmap in the window system's
+  // own form): each pixel with its transparency (T, 0 opaque); empty when
+  // there is none.
   PixelRaster image;
 
   bool empty() const { return local_files.empty() && data.empty() && image.empty(); }

@@ -16,22 +16,29 @@ bool has_local_file(const QMimeData& data) {
 }
 
 // Picture data types the program's own decoders read, the lossless and
-// most common first (a screenshot tool offers PNG).
+// most common first (a screenshot tool offers PNG). Windows programs offer
+// PNG under the clipboard format name "PNG", which Qt names as below.
 constexpr const char* kDecodedTypes[] = {
-    "image/png", "image/webp", "image/jpeg", "image/bmp", "image/x-bmp",  "image/x-ms-bmp",
-    "image/gif", "image/x-icon", "image/vnd.microsoft.icon", "image/x-pcx"};
+    "image/png", "application/x-qt-windows-mime;value=\"PNG\"", "image/webp", "image/jpeg",
+    "image/bmp", "image/x-bmp", "image/x-ms-bmp", "image/gif", "image/x-icon",
+    "image/vnd.microsoft.icon", "image/x-pcx"};
 
 // Another program's picture data as its file bytes, in the first type the
-// decoders read, else in the first picture type offered (which the intake
-// then names as no picture it knows). Never decoded by Qt: only the
-// program's decoders, with their bounds, read them.
-QByteArray offered_picture_bytes(const QMimeData& data) {
+// decoders read; never decoded by Qt: only the program's decoders, with
+// their bounds, read them.
+QByteArray decodable_bytes(const QMimeData& data) {
   for (const char* type : kDecodedTypes) {
     const QString t = QString::fromLatin1(type);
     if (!data.hasFormat(t)) continue;
     const QByteArray bytes = data.data(t);
     if (!bytes.isEmpty()) return bytes;
   }
+  return {};
+}
+
+// The bytes of the first other picture type offered, which the intake then
+// names as no picture it knows.
+QByteArray other_picture_bytes(const QMimeData& data) {
   for (const QString& t : data.formats()) {
     if (!t.startsWith(QLatin1String("image/"))) continue;
     const QByteArray bytes = data.data(t);
@@ -40,10 +47,10 @@ QByteArray offered_picture_bytes(const QMimeData& data) {
   return {};
 }
 
-// Data the window system brought from another program (Qt's own kind of
-// MIME data for the clipboard and drops), as against data made in this
-// process, whose image is a picture already in memory.
-bool from_another_program(const QMimeData& data) { return data.inherits("QInternalMimeData"); }
+ByteBuffer to_buffer(const QByteArray& bytes) {
+  const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+  return ByteBuffer(begin, begin + bytes.size());
+}
 
 }  // namespace
 
@@ -61,12 +68,15 @@ IncomingPicture incoming_picture_from(const QMimeData& data) {
       if (url.isLocalFile()) in.local_files.push_back(url.toLocalFile().toStdString());
   }
   if (!in.local_files.empty()) return in;
-  const QByteArray bytes = offered_picture_bytes(data);
-  if (!bytes.isEmpty()) {
-    in.data.assign(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                   reinterpret_cast<const std::uint8_t*>(bytes.constData()) + bytes.size());
-  } else if (data.hasImage() && !from_another_program(data)) {
+  if (const QByteArray bytes = decodable_bytes(data); !bytes.isEmpty()) {
+    in.data = to_buffer(bytes);
+  } else if (data.hasImage()) {
+    // The program's own picture, already in memory, or a bitmap in the
+    // window system's own form (a Windows screenshot on the clipboard),
+    // which only Qt reads; the intake holds it to the decoders' bounds.
     in.image = raster_from_image(qvariant_cast<QImage>(data.imageData()));
+  } else {
+    in.data = to_buffer(other_picture_bytes(data));
   }
   return in;
 }

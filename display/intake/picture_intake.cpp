@@ -125,7 +125,9 @@ IntakeResult intake_again(std::shared_ptr<const ArrivedPicture> arrival,
   return IntakePicture{std::move(arrival), std::move(*pixels)};
 }
 
-IntakeResult intake_pixels(PixelRaster raster) {
+IntakeResult intake_pixels(PixelRaster raster, const DecodeLimits& limits) {
+  if (!raster.empty() && !picture_size_allowed(raster.width, raster.height, limits))
+    return IntakeFailure::TooLarge;
   DecodeResult<SharedPixels> pixels = opaque_pixels(std::move(raster));
   if (!pixels) {
     const DecodeFailure f = pixels.failure();

@@ -118,10 +118,11 @@ IntakeResult intake_again(std::shared_ptr<const ArrivedPicture> arrival,
                           const DecodeLimits& limits = kDefaultDecodeLimits);
 
 // Pixels that arrive already decoded (the program's own picture on the
-// clipboard): laid over white as above; they are kept as the 24-bit BMP of
-// those pixels. An empty raster is NoData; a raster with fewer pixels than
-// its sides say is Damaged; one whose BMP would not fit a signed 32-bit
-// length is TooLarge.
-IntakeResult intake_pixels(PixelRaster raster);
+// clipboard, a bitmap the window system hands over): laid over white as
+// above; they are kept as the 24-bit BMP of those pixels. An empty raster
+// is NoData; a raster with fewer pixels than its sides say is Damaged; one
+// beyond the decoders' bounds, or whose BMP would not fit a signed 32-bit
+// length, is TooLarge.
+IntakeResult intake_pixels(PixelRaster raster, const DecodeLimits& limits = kDefaultDecodeLimits);
 
 }  // namespace sorvane

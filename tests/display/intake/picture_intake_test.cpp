@@ -340,6 +340,10 @@ TEST(Intake, PixelsFromTheClipboardAreLaidOverWhite) {
   EXPECT_EQ(result.picture().arrival->bytes, result.pic());  // kept as that BMP
 
   EXPECT_EQ(intake_pixels(PixelRaster{}).failure(), IntakeFailure::NoData);
+  // Held to the decoders' bounds, as a file is.
+  DecodeLimits narrow = kDefaultDecodeLimits;
+  narrow.max_side = 2;
+  EXPECT_EQ(intake_pixels(raster, narrow).failure(), IntakeFailure::TooLarge);
   raster.pixels.pop_back();
   EXPECT_EQ(intake_pixels(raster).failure(), IntakeFailure::Damaged);
 }
