@@ -57,7 +57,7 @@ def main():
             session.key(app.window, "ctrl+v")
             session.wait_region_changes(area, before, 30, f"screenshot {n}")
             pastes.append(cpu_ms(pid) - start)
-        memory = resident_mib(app.process)
+        memory = resident_mib(app.process, session.env)
         # The last screenshot (no card, 3840 x 2160) stays; each move
         # changes the area.
         session.focus(app.window)

@@ -14,8 +14,11 @@ from sorvane_app import DISPLAY_AREA, PICTURES, system_python
 from xvfb_session import under_wine, wait_until
 
 COUNT = 20
-# The process's resident memory after the pastes, in MiB.
+# The process's resident memory after the pastes, in MiB (Linux), and what
+# the pastes may add to the memory the program had once started (both
+# platforms: under wine the process also holds wine's own runtime).
 MEMORY_GOAL_MIB = 120
+GROWTH_GOAL_MIB = 80
 
 DRAW_SCREENSHOTS = r"""
 import os, random, sys, PIL.Image as I, PIL.ImageDraw as D
@@ -44,20 +47,27 @@ for n in range(count):
 """
 
 
-def resident_mib(process):
-    """The program's resident memory in MiB (under wine, the Windows
-    program's own process, which the launcher started)."""
+def resident_mib(process, env):
+    """The program's resident memory in MiB: under wine, of the Windows
+    program's own process, the sorvane.exe that runs on this session's
+    screen (other sessions may run theirs at the same time)."""
     pid = process.pid
     if under_wine():
-        pids = [p for p in os.listdir("/proc") if p.isdigit()]
-        for p in pids:
+        display = ("DISPLAY=" + env["DISPLAY"]).encode()
+        found = []
+        for p in filter(str.isdigit, os.listdir("/proc")):
             try:
                 with open(f"/proc/{p}/cmdline", "rb") as f:
-                    if f.read().split(b"\0")[0].lower().endswith(b"sorvane.exe"):
-                        pid = int(p)
-                        break
+                    program = f.read().split(b"\0")[0].lower()
+                with open(f"/proc/{p}/environ", "rb") as f:
+                    environment = f.read().split(b"\0")
             except OSError:
                 continue
+            if program.endswith(b"sorvane.exe") and display in environment:
+                found.append(int(p))
+        if len(found) != 1:
+            raise AssertionError(f"{len(found)} programs on this screen, not one")
+        pid = found[0]
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             if line.startswith("VmRSS:"):
@@ -82,6 +92,7 @@ class ManyScreenshotsTest(WithRunningSorvane):
         system_python(DRAW_SCREENSHOTS, self.dir, str(COUNT),
                       os.path.join(PICTURES, "background.jpg"))
         area = self.app.screen_rect(DISPLAY_AREA)
+        at_start = resident_mib(self.app.process, self.session.env)
         shown = [self.app.display_pixels()]  # the built-in card first
         for n in range(COUNT):
             with open(os.path.join(self.dir, "screenshot%02d.png" % n), "rb") as f:
@@ -90,9 +101,12 @@ class ManyScreenshotsTest(WithRunningSorvane):
             self.session.wait_region_changes(area, shown[-1], 30, f"screenshot {n} pasted")
             shown.append(self.shown_once_still())
 
-        memory = resident_mib(self.app.process)
-        print(f"resident memory after {COUNT} pasted 3840 x 2160 screenshots: {memory:.1f} MiB")
-        self.assertLessEqual(memory, MEMORY_GOAL_MIB)
+        memory = resident_mib(self.app.process, self.session.env)
+        print(f"resident memory at start {at_start:.1f} MiB, after {COUNT} pasted "
+              f"3840 x 2160 screenshots {memory:.1f} MiB")
+        self.assertLessEqual(memory - at_start, GROWTH_GOAL_MIB)
+        if not under_wine():
+            self.assertLessEqual(memory, MEMORY_GOAL_MIB)
 
         for n in range(COUNT - 1, -1, -1):
             self.session.key(self.app.window, "ctrl+z")
