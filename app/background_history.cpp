@@ -29,14 +29,14 @@ std::optional<BackgroundState> BackgroundHistory::redo(BackgroundState now) {
 }
 
 std::size_t BackgroundHistory::bytes_kept() const {
-  std::vector<const ByteBuffer*> pictures;
+  std::vector<const ArrivedPicture*> pictures;
   for (const auto* steps : {&undo_, &redo_})
     for (const BackgroundState& s : *steps)
-      if (s.bytes) pictures.push_back(s.bytes.get());
+      if (s.picture) pictures.push_back(s.picture.get());
   std::sort(pictures.begin(), pictures.end());
   pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
   std::size_t total = 0;
-  for (const ByteBuffer* p : pictures) total += p->size();
+  for (const ArrivedPicture* p : pictures) total += p->bytes.size();
   return total;
 }
 

@@ -5,17 +5,19 @@
 #include <memory>
 #include <optional>
 
-#include "common/byte_buffer.h"
+#include "common/arrived_picture.h"
 #include "display/model/display_model.h"
 
 namespace sorvane {
 
 // What the display area shows as its background, as one step of the undo
-// history restores it: the picture's bytes (shared with the display area,
-// never copied), where the picture lies in the area, and where the card
-// search put it when it came in (where Home puts it back).
+// history restores it: the picture as it came in (its bytes as they
+// arrived, shared with the display area and with the steps around it,
+// never copied; decoded again only when undo or redo reaches the step),
+// where the picture lies in the area, and where the card search put it
+// when it came in (where Home puts it back).
 struct BackgroundState {
-  std::shared_ptr<const ByteBuffer> bytes;
+  std::shared_ptr<const ArrivedPicture> picture;
   AreaPoint origin;
   AreaPoint home;
 };
@@ -23,15 +25,18 @@ struct BackgroundState {
 // The display area's earlier backgrounds and placements, for undo and
 // redo: each step is the state as it was before a change. Plain C++, no Qt.
 //
-// Memory: the bytes kept, undo and redo steps together (a picture shared by
-// several steps, as when it was only moved, counts once), stay within
-// `byte_bound` and `step_bound` steps; when a new change goes beyond either,
-// the oldest undo steps are forgotten first. With the defaults (512 MiB,
-// 100 steps) at least 20 different 3840 x 2160 screenshots (24.9 MB as the
-// 24-bit BMP a PNG becomes) are kept.
+// Memory: the pictures' bytes kept, undo and redo steps together (a
+// picture shared by several steps, as when it was only moved, counts once),
+// stay within `byte_bound` and `step_bound` steps; when a new change goes
+// beyond either, the oldest undo steps are forgotten first, and a single
+// step larger than the bound is not kept at all. With the defaults (64 MiB,
+// 100 steps) a screenshot is kept as the file it came as: a 3840 x 2160
+// desktop screenshot as PNG takes 0.3 to 3 MB, so 20 of them fit many
+// times over (only pixels pasted without a file, kept as a 24.9 MB BMP,
+// fit two at a time).
 class BackgroundHistory {
  public:
-  static constexpr std::size_t kDefaultByteBound = std::size_t{512} << 20;
+  static constexpr std::size_t kDefaultByteBound = std::size_t{64} << 20;
   static constexpr std::size_t kDefaultStepBound = 100;
 
   explicit BackgroundHistory(std::size_t byte_bound = kDefaultByteBound,

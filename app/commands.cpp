@@ -4,20 +4,20 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <new>
 
 #include "app/background_history.h"
 #include "app/controls/main_window.h"
 #include "app/intake_messages.h"
 #include "app/controls/push_button.h"
 #include "app/pictures/builtin_pictures.h"
-#include "analysis/card_placement.h"
+#include "display/intake/card_placement.h"
 #include "display/cartoon_box.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/intake/picture_intake.h"
 #include "display/pic_box.h"
-#include "services/bmp_encoder.h"
 #include "services/common_dlg.h"
 #include "services/mime_picture.h"
 #include "services/snapshot.h"
@@ -40,11 +40,43 @@ std::optional<CommandTargets> find_command_targets(MainWindow& window,
                         *save_button, *open_dialog, *save_dialog,   services};
 }
 
+namespace {
+
+// Whether the picture is the built-in background as the window's
+// description gave it, whose pixels the build made.
+bool is_builtin_background(const std::shared_ptr<const ArrivedPicture>& picture) {
+  const builtin::EmbeddedBytes jpeg = builtin::background_picture();
+  return picture && picture->shown_as_is && picture->bytes.size() == jpeg.size &&
+         std::equal(picture->bytes.begin(), picture->bytes.end(), jpeg.data);
+}
+
+}  // namespace
+
 void handle_window_created(const CommandTargets& t) {
+  // The built-in background and overlay come with their pixels, made when
+  // the program was built: nothing is decoded before the first frame. The
+  // background is the same JPEG the window's description gave the area.
+  const SharedPixels background = builtin::background_pixels();
+  if (!background.empty() && is_builtin_background(t.display_area.arrival()))
+    t.display_area.set_background(t.display_area.arrival(), background);
   const int id = t.display_area.create_object(0, 0);
   // No transparent colour: the overlay's alpha channel alone decides, so its
   // opaque white pixels stay opaque.
-  t.display_area.set_object_picture(id, builtin::overlay_picture().to_buffer(), -1);
+  const SharedPixels overlay = builtin::overlay_pixels();
+  if (overlay.empty()) {
+    t.display_area.set_object_picture(id, builtin::overlay_picture().to_buffer(), -1);
+    return;
+  }
+  Picture picture;
+  picture.width = overlay.width();
+  picture.height = overlay.height();
+  try {
+    picture.frames.resize(1);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  picture.frames[0].pixels = FramePixels::borrowed(overlay.data(), overlay.pixel_count());
+  t.display_area.model().set_object_picture(id, std::move(picture));
 }
 
 namespace {
@@ -53,36 +85,49 @@ namespace {
 // with; made the first time a picture comes in.
 const CardReference* builtin_card_reference() {
   static const std::optional<CardReference> reference = [] {
-    const builtin::EmbeddedBytes card = builtin::background_picture();
-    const std::optional<PixelRaster> pixels = load_picture(card.data, card.size);
-    return pixels ? CardReference::from_card(*pixels) : std::nullopt;
+    const PixelRaster card = builtin::background_pixels().to_raster();
+    return card.empty() ? std::nullopt : CardReference::from_card(card);
   }();
   return reference ? &*reference : nullptr;
 }
 
 BackgroundState shown_background(const CommandTargets& t) {
-  return {t.display_area.shared_pic(), t.display_area.pic_origin(), t.display_area.pic_home()};
+  return {t.display_area.arrival(), t.display_area.pic_origin(), t.display_area.pic_home()};
 }
 
+// Shows a step of the history. A step that only moved keeps the pixels
+// shown; any other picture is decoded again from its bytes as they came.
 void show_state(const CommandTargets& t, BackgroundState state) {
-  t.display_area.set_pic(std::move(state.bytes));
+  if (state.picture != t.display_area.arrival()) {
+    SharedPixels pixels;
+    if (is_builtin_background(state.picture)) {
+      pixels = builtin::background_pixels();
+    } else if (IntakeResult again = remake_background(state.picture)) {
+      pixels = std::move(again).take_picture().pixels;
+    }
+    // The bytes decoded when they came in; only memory can fail now, and
+    // the step then shows the fill.
+    t.display_area.set_background(std::move(state.picture), std::move(pixels));
+  }
   t.display_area.set_pic_origin(state.origin);
   t.display_area.set_pic_home(state.home);
 }
 
-// Shows new background bytes, keeping the old ones for undo. A card in the
-// picture is placed under the overlay (brought to 100 % first when it was
-// taken at another display scale); any other picture goes to the top-left.
-void show_background(const CommandTargets& t, ByteBuffer bytes) {
+// Shows a new picture, keeping the old one for undo. A card in the picture
+// is placed under the overlay (brought to 100 % first when it was taken at
+// another display scale); any other picture goes to the top-left.
+void show_background(const CommandTargets& t, IntakePicture picture) {
   PlacedBackground placed;
   if (const CardReference* reference = builtin_card_reference()) {
-    placed = place_background(std::move(bytes), *reference);
+    placed = place_background(std::move(picture), *reference);
   } else {
-    placed.bytes = std::move(bytes);
+    placed.picture = std::move(picture);
   }
   const AreaPoint origin{placed.origin_x, placed.origin_y};
   t.services.history.record_change(shown_background(t));
-  show_state(t, {std::make_shared<const ByteBuffer>(std::move(placed.bytes)), origin, origin});
+  t.display_area.set_background(std::move(placed.picture.arrival), std::move(placed.picture.pixels));
+  t.display_area.set_pic_origin(origin);
+  t.display_area.set_pic_home(origin);
 }
 
 // Why a file gave no bytes: an empty file is no picture at all; a file too
@@ -91,7 +136,7 @@ void show_background(const CommandTargets& t, ByteBuffer bytes) {
 IntakeFailure why_file_gave_nothing(const std::string& utf8_path) {
   const QFileInfo info(QString::fromStdString(utf8_path));
   if (!info.isFile()) return IntakeFailure::Unreadable;
-  if (info.size() > std::numeric_limits<std::int32_t>::max()) return IntakeFailure::TooLarge;
+  if (static_cast<std::uint64_t>(info.size()) > kMaxBufferBytes) return IntakeFailure::TooLarge;
   if (info.size() == 0) return IntakeFailure::NoData;
   return IntakeFailure::Unreadable;
 }
@@ -110,7 +155,7 @@ void take_picture_file(const CommandTargets& t, const std::string& utf8_path) {
                              file_intake_failure_text(shown_name, result.failure()));
     return;
   }
-  show_background(t, std::move(result).take_bytes());
+  show_background(t, std::move(result).take_picture());
 }
 
 }  // namespace
@@ -199,14 +244,15 @@ void take_as_background(const CommandTargets& t, const IncomingPicture& incoming
     take_picture_file(t, incoming.local_files.front());
     return;
   }
-  if (incoming.image.empty() && incoming.image_bytes.empty()) {
+  if (incoming.data.empty() && incoming.image.empty()) {
     if (arrival == Arrival::kPaste)
       t.services.messages.warn(&t.window, intake_message_title(), nothing_to_paste_text());
     return;
   }
-  // A drop hands its picture data over as the other program encoded it.
-  IntakeResult result = incoming.image_bytes.empty() ? intake_pixels(incoming.image)
-                                                     : intake_picture(incoming.image_bytes);
+  // Another program's data are decoded here, as a file's bytes; the
+  // program's own picture is already pixels.
+  IntakeResult result = incoming.data.empty() ? intake_pixels(incoming.image)
+                                              : intake_picture(incoming.data);
   if (!result) {
     t.services.messages.warn(&t.window, intake_message_title(),
                              arrival == Arrival::kPaste
@@ -214,7 +260,7 @@ void take_as_background(const CommandTargets& t, const IncomingPicture& incoming
                                  : dropped_picture_failure_text(result.failure()));
     return;
   }
-  show_background(t, std::move(result).take_bytes());
+  show_background(t, std::move(result).take_picture());
 }
 
 }  // namespace
@@ -241,7 +287,7 @@ HandlerBinder command_handler_binder(CommandServices services) {
     // A drop copies its data out at once and is taken in afterwards.
     window.set_drop_handler({[](const QMimeData& data) { return carries_picture(data); },
                              [t](const QMimeData& data) -> std::function<void()> {
-                               return [t, dropped = dropped_picture_from(data)] {
+                               return [t, dropped = incoming_picture_from(data)] {
                                  handle_drop(t, dropped);
                                };
                              }});

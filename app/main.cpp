@@ -18,6 +18,7 @@ namespace startup_trace = sorvane::startup_trace;
 
 int main(int argc, char** argv) {
   startup_trace::begin();
+  sorvane::return_large_blocks_when_freed();
   // Only the program's name goes to Qt, which would otherwise take options
   // such as -style from the command line.
   int qt_argc = argc > 0 ? 1 : 0;

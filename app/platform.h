@@ -12,4 +12,10 @@ namespace sorvane {
 // Call after QApplication exists and before any window is made.
 void use_chinese_interface_font();
 
+// Makes the memory of large blocks (decoded pictures: a 3840 x 2160 one
+// takes 33 MB) go back to the system as soon as they are freed, so that a
+// picture that was replaced does not stay in the process's memory. Call
+// first thing in main.
+void return_large_blocks_when_freed();
+
 }  // namespace sorvane

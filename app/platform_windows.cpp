@@ -36,4 +36,9 @@ void use_chinese_interface_font() {
   }
 }
 
+// The Windows heap already gives blocks of more than about half a
+// megabyte memory of their own, which goes back to the system when they
+// are freed.
+void return_large_blocks_when_freed() {}
+
 }  // namespace sorvane

@@ -44,8 +44,11 @@ class CartoonBox : public QFrame, public PixelGridOwner {
   // The background picture's file bytes, kept unchanged.
   const ByteBuffer& pic() const { return model_.pic(); }
   void set_pic(ByteBuffer bytes) { model().set_pic(std::move(bytes)); }
-  std::shared_ptr<const ByteBuffer> shared_pic() const { return model_.shared_pic(); }
-  void set_pic(std::shared_ptr<const ByteBuffer> bytes) { model().set_pic(std::move(bytes)); }
+  // The picture already decoded (see DisplayModel::set_background).
+  void set_background(std::shared_ptr<const ArrivedPicture> arrival, SharedPixels pixels) {
+    model().set_background(std::move(arrival), std::move(pixels));
+  }
+  const std::shared_ptr<const ArrivedPicture>& arrival() const { return model_.arrival(); }
   // Where the picture lies (see DisplayModel::pic_origin) and where Home
   // puts it back.
   AreaPoint pic_origin() const { return model_.pic_origin(); }

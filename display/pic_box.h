@@ -13,7 +13,7 @@
 #include "common/pixel_grid.h"
 #include "common/raster.h"
 #include "display/grid_painter.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/decode/picture_format.h"
 
 namespace sorvane {

@@ -1,8 +1,8 @@
 // libFuzzer target: the intake of background pictures on arbitrary bytes,
-// WebP decoding and the PNG and WebP conversion to BMP among them. Whatever
-// it takes in, the general loader must then show: the same bytes for the
-// loader's own formats, a 24-bit BMP of the decoded picture's size for PNG
-// and WebP.
+// WebP decoding and the PNG and WebP laid over white among them. Whatever
+// it takes in keeps its bytes as they came, and the general loader must
+// show the bytes pic gives: the same bytes for the loader's own formats,
+// a 24-bit BMP of the decoded pixels for PNG and WebP.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,12 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const DecodeLimits limits = fuzz::limits();
   const IntakeResult result = intake_picture(data, size, limits);
   if (!result.ok()) {
-    fuzz::require(result.failure() != IntakeFailure::None && result.bytes().empty());
+    fuzz::require(result.failure() != IntakeFailure::None && result.pic().empty());
     return 0;
   }
-  const ByteBuffer& bytes = result.bytes();
+  const IntakePicture& picture = result.picture();
+  fuzz::require(picture.arrival->bytes.size() == size &&
+                std::memcmp(picture.arrival->bytes.data(), data, size) == 0);
+  const ByteBuffer bytes = result.pic();
   const std::optional<PixelRaster> shown = load_picture(bytes.data(), bytes.size(), limits);
   fuzz::require(shown.has_value());
+  // The pixels taken in are exactly what pic shows.
+  fuzz::require(shown->width == picture.pixels.width() && shown->height == picture.pixels.height());
+  fuzz::require(std::memcmp(shown->pixels.data(), picture.pixels.data(),
+                            picture.pixels.pixel_count() * sizeof(Pixel)) == 0);
 
   const bool png = has_png_signature(data, size);
   const bool webp = has_webp_signature(data, size);

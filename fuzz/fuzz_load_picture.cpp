@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "fuzz_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -12,14 +12,16 @@ namespace sorvane {
 struct IncomingPicture {
   // Local files (UTF-8 paths), in the order offered; a file manager's copy.
   std::vector<std::string> local_files;
-  // Picture data, each pixel with its transparency (T, 0 opaque); empty
-  // when none was offered.
+  // Picture data from another program as the file bytes it offered (PNG,
+  // JPEG, BMP, ...), undecoded; empty when none was offered.
+  ByteBuffer data;
+  // Picture data offered in no file format the decoders read, as Qt
+  // reads it (the program's own picture; a bitmap in the window system's
+  // own form): each pixel with its transparency (T, 0 opaque); empty when
+  // there is none.
   PixelRaster image;
-  // Picture data as the other program encoded it (PNG, BMP, ...), not yet
-  // decoded; a drop carries it so, in place of `image`.
-  ByteBuffer image_bytes;
 
-  bool empty() const { return local_files.empty() && image.empty() && image_bytes.empty(); }
+  bool empty() const { return local_files.empty() && data.empty() && image.empty(); }
 };
 
 // The clipboard as the commands use it; the program's is SystemClipboard,

@@ -15,13 +15,8 @@ namespace sorvane {
 bool carries_picture(const QMimeData& data);
 
 // The local files (text/uri-list with file: URLs) and the image data that
-// `data` carries.
+// `data` carries, decoding nothing where the data comes in a format the
+// decoders read: a drop takes it so while it lasts, and is taken in later.
 IncomingPicture incoming_picture_from(const QMimeData& data);
-
-// The same, copied out of a drop while it lasts, decoding nothing: the
-// image data as the bytes of the first picture format offered (PNG first);
-// only data that comes as pixels alone (a drag within the program, a
-// Windows bitmap) comes as pixels.
-IncomingPicture dropped_picture_from(const QMimeData& data);
 
 }  // namespace sorvane

@@ -16,7 +16,7 @@
 
 #include "common/pixel_grid.h"
 #include "common/raster.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 #include "services/qt_raster.h"
 
 namespace sorvane {

@@ -1,5 +1,8 @@
 #include "app/pictures/builtin_pictures.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "display/decode/prepared_pictures.h"
 #include "embedded_files.h"
 
@@ -19,23 +22,44 @@ EmbeddedBytes window_icon() { return {embedded::window_icon_ico, embedded::windo
 EmbeddedBytes program_icon() { return {embedded::program_icon_ico, embedded::program_icon_ico_size}; }
 
 
-EmbeddedBytes background_pixels() {
-  return {embedded::background_pixels, embedded::background_pixels_size};
+namespace {
+
+std::uint32_t read_le32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-EmbeddedBytes overlay_pixels() { return {embedded::overlay_pixels, embedded::overlay_pixels_size}; }
-EmbeddedBytes panel_pixels() { return {embedded::panel_pixels, embedded::panel_pixels_size}; }
+
+// The pixels behind the 16-byte header that tools/prepare_pictures writes
+// ("SVPX", width, height, 0). The words are little-endian, as every
+// platform the program is built for keeps them, and aligned, since the
+// build embeds them so.
+SharedPixels pixels_of(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kHeader = 16;
+  if (size < kHeader || std::memcmp(data, "SVPX", 4) != 0) return {};
+  const std::uint32_t width = read_le32(data + 4);
+  const std::uint32_t height = read_le32(data + 8);
+  if (width == 0 || height == 0 || width > 65535 || height > 65535 ||
+      size - kHeader != std::size_t{width} * height * sizeof(Pixel) ||
+      reinterpret_cast<std::uintptr_t>(data + kHeader) % alignof(Pixel) != 0)
+    return {};
+  return SharedPixels::borrowed(reinterpret_cast<const Pixel*>(data + kHeader),
+                                static_cast<int>(width), static_cast<int>(height));
+}
+
+}  // namespace
+
+SharedPixels background_pixels() {
+  return pixels_of(embedded::background_pixels, embedded::background_pixels_size);
+}
+SharedPixels overlay_pixels() {
+  return pixels_of(embedded::overlay_pixels, embedded::overlay_pixels_size);
+}
+SharedPixels panel_pixels() { return pixels_of(embedded::panel_pixels, embedded::panel_pixels_size); }
 
 bool use_prepared_pixels() {
-  const struct {
-    EmbeddedBytes file;
-    EmbeddedBytes pixels;
-  } pairs[] = {{background_picture(), background_pixels()},
-               {overlay_picture(), overlay_pixels()},
-               {panel_picture(), panel_pixels()}};
-  bool all = true;
-  for (const auto& p : pairs)
-    all = add_prepared_picture(p.file.data, p.file.size, p.pixels.data, p.pixels.size) && all;
-  return all;
+  const EmbeddedBytes file = panel_picture();
+  return add_prepared_picture(file.data, file.size, embedded::panel_pixels,
+                              embedded::panel_pixels_size);
 }
 
 }  // namespace sorvane::builtin

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/byte_buffer.h"
+#include "common/shared_pixels.h"
 
 namespace sorvane::builtin {
 
@@ -23,15 +24,19 @@ EmbeddedBytes panel_picture();       // JPEG 372 x 435
 EmbeddedBytes window_icon();         // ICO, 35,022 bytes
 EmbeddedBytes program_icon();        // 32 x 32 program icon (PNG or ICO bytes)
 
-// The prepared pixels of the background, overlay and panel pictures
-// (display/decode/prepared_pictures.h), as tools/prepare_pictures wrote them.
-EmbeddedBytes background_pixels();
-EmbeddedBytes overlay_pixels();
-EmbeddedBytes panel_pixels();
+// The pixels of the background, overlay and panel pictures, made from
+// their files during the build by tools/prepare_pictures with the
+// program's own decoders: the background and the panel as load_picture
+// gives them (opaque), the overlay as decode_object_picture gives its one
+// frame (with its transparency). They live as long as the program and are
+// handed on without a copy; empty only if the build's data were malformed.
+SharedPixels background_pixels();
+SharedPixels overlay_pixels();
+SharedPixels panel_pixels();
 
-// Lets the decoders take the background, overlay and panel pictures' pixels
-// from their prepared pixels instead of decoding them. False when a
-// prepared picture was refused (it is decoded then, as any other).
+// Lets the panel picture control draw the built-in panel from its pixels
+// instead of decoding its file (display/decode/prepared_pictures.h). False
+// when they were refused (the panel is decoded then, as any other JPEG).
 bool use_prepared_pixels();
 
 }  // namespace sorvane::builtin

@@ -1,8 +1,14 @@
 // The card finder beside the decoding it follows: a 3840 x 2160 desktop
 // screenshot holding a card drawn at 200 %, as PNG. Finding the card must
 // cost less than decoding the PNG; both are measured here side by side,
-// with the rest of the placement (bringing the picture to 100 % and
-// writing its BMP) and a search in a screenshot without a card.
+// with the rest of the placement (bringing the picture to 100 %) and a
+// search in a screenshot without a card.
+//
+// Then the whole way of such a paste, from the PNG's bytes to the
+// display area's first frame (intake, placement, the model, composition),
+// beside the sum of the work it cannot avoid (decode + search + scaling,
+// run here one after the other), with a card and without; and a move of
+// the 4K background by one pixel with the frame composed again.
 //
 // The screenshot is the card corpus's first 4K one when the corpus has
 // been made (build target card_corpus, or SORVANE_CARD_CORPUS naming its
@@ -18,10 +24,12 @@
 #include <string>
 
 #include "analysis/card_finder.h"
-#include "analysis/card_placement.h"
-#include "analysis/card_scaling.h"
+#include "display/intake/card_placement.h"
+#include "display/intake/card_scaling.h"
 #include "display/decode/picture_decoders.h"
-#include "display/picture.h"
+#include "display/intake/picture_intake.h"
+#include "display/model/display_model.h"
+#include "display/decode/picture.h"
 #include "tests/analysis/card_test_support.h"
 #include "tests/display/decode/png_webp_test_support.h"
 
@@ -155,10 +163,92 @@ void BM_Screenshot3840x2160_ScaleTo100(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(scale_to_100(pixels, m->x, m->y, m->scale));
 }
 
+const ByteBuffer& without_card_png() {
+  static const ByteBuffer png = png_of(drawn_desktop(false));
+  return png;
+}
+
+// What the program does with a pasted screenshot's bytes up to the first
+// frame of the area: take it in (one decode), place it (search, scaling),
+// hand the pixels to the model and compose the area.
+void paste_to_frame(benchmark::State& state, const ByteBuffer& png) {
+  DisplayModel area;
+  area.set_size(460, 878);
+  for (auto _ : state) {
+    IntakeResult in = intake_picture(png);
+    if (!in) {
+      state.SkipWithError("the screenshot does not decode");
+      break;
+    }
+    PlacedBackground placed = place_background(std::move(in).take_picture(), card_test::reference());
+    area.set_background(std::move(placed.picture.arrival), std::move(placed.picture.pixels));
+    area.set_pic_origin({placed.origin_x, placed.origin_y});
+    benchmark::DoNotOptimize(area.compose_area().pixels.data());
+  }
+}
+
+// The work such a paste cannot avoid, and nothing else: decode, search,
+// and scaling when a card at another scale was found.
+void decode_search_scale(benchmark::State& state, const ByteBuffer& png) {
+  for (auto _ : state) {
+    DecodeResult<Picture> p = decode_png(png.data(), png.size());
+    if (!p) {
+      state.SkipWithError("the screenshot does not decode");
+      break;
+    }
+    const PixelRaster pixels{p->width, p->height, std::move(p->frames[0].pixels).to_vector()};
+    const std::optional<CardMatch> m = find_card(pixels, card_test::reference());
+    if (m && m->scale != CardScale{1, 1})
+      benchmark::DoNotOptimize(scale_to_100(pixels, m->x, m->y, m->scale));
+    benchmark::DoNotOptimize(m);
+  }
+}
+
+void BM_Paste3840x2160_Card200_ToFirstFrame(benchmark::State& state) {
+  paste_to_frame(state, with_card().png);
+  state.SetLabel(with_card().source);
+}
+void BM_Paste3840x2160_Card200_DecodeSearchScale(benchmark::State& state) {
+  decode_search_scale(state, with_card().png);
+  state.SetLabel(with_card().source);
+}
+void BM_Paste3840x2160_NoCard_ToFirstFrame(benchmark::State& state) {
+  paste_to_frame(state, without_card_png());
+}
+void BM_Paste3840x2160_NoCard_DecodeSearch(benchmark::State& state) {
+  decode_search_scale(state, without_card_png());
+}
+
+// One move of a 3840 x 2160 background by a pixel, as an arrow key does
+// it, with the area's frame composed again: what a move costs.
+void BM_Move3840x2160_OnePixelAndFrame(benchmark::State& state) {
+  DisplayModel area;
+  area.set_size(460, 878);
+  IntakeResult in = intake_picture(without_card_png());
+  if (!in) {
+    state.SkipWithError("the screenshot does not decode");
+    return;
+  }
+  const IntakePicture picture = std::move(in).take_picture();
+  area.set_background(picture.arrival, picture.pixels);
+  std::vector<Pixel> frame;
+  int x = -1000;
+  for (auto _ : state) {
+    x = x == -1000 ? -1001 : -1000;
+    area.set_pic_origin({x, -600});
+    benchmark::DoNotOptimize(area.compose_into({0, 0, 460, 878}, 0xFF000000u, frame));
+  }
+}
+
 BENCHMARK(BM_Screenshot3840x2160_DecodePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screenshot3840x2160_FindCard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screenshot3840x2160_FindCard_NoCard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screenshot3840x2160_ScaleTo100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste3840x2160_Card200_ToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste3840x2160_Card200_DecodeSearchScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste3840x2160_NoCard_ToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste3840x2160_NoCard_DecodeSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Move3840x2160_OnePixelAndFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sorvane

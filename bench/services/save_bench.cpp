@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "common/raster.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 #include "services/qt_raster.h"
 #include "services/snapshot.h"
 #include "services/whole_file.h"

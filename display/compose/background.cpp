@@ -28,24 +28,20 @@ Background Background::filled(int width, int height, Pixel fill) {
   return b;
 }
 
-Background Background::with_picture(PixelRaster picture, int left, int top) && {
-  owned_ = std::move(picture);
-  return std::move(*this).with_borrowed_picture(owned_.pixels.data(), owned_.width, owned_.width,
-                                                owned_.height, left, top);
-}
-
-Background Background::with_borrowed_picture(const Pixel* pixels, std::ptrdiff_t stride,
-                                             int columns, int rows, int left, int top) && {
+Background Background::with_picture(SharedPixels picture, int left, int top) && {
   // 64 bits, so that a picture far outside the area cannot overflow.
   const std::int64_t x0 = std::max<std::int64_t>(0, left);
   const std::int64_t y0 = std::max<std::int64_t>(0, top);
-  const std::int64_t x1 = std::min<std::int64_t>(width_, std::int64_t{left} + columns);
-  const std::int64_t y1 = std::min<std::int64_t>(height_, std::int64_t{top} + rows);
-  if (pixels == nullptr || x0 >= x1 || y0 >= y1) {
+  const std::int64_t x1 = std::min<std::int64_t>(width_, std::int64_t{left} + picture.width());
+  const std::int64_t y1 = std::min<std::int64_t>(height_, std::int64_t{top} + picture.height());
+  if (picture.empty() || x0 >= x1 || y0 >= y1) {
     pixels_ = nullptr;
-    owned_ = PixelRaster{};
+    picture_ = SharedPixels{};
     return std::move(*this);
   }
+  const std::ptrdiff_t stride = picture.width();
+  const Pixel* pixels = picture.data();
+  picture_ = std::move(picture);
   left_ = static_cast<int>(x0);
   top_ = static_cast<int>(y0);
   right_ = static_cast<int>(x1);

@@ -4,36 +4,26 @@
 
 #include "common/colour.h"
 #include "common/raster.h"
+#include "common/shared_pixels.h"
 
 namespace sorvane {
 
 // The display area's background: the fill everywhere, and over it at most
-// one rectangle of picture pixels. Only that rectangle is held, not a
-// raster of the whole area: a picture placed at its own size costs no more
-// memory than its part the area shows, and the program's built-in
-// background is read straight from its prepared pixels.
-//
-// Move-only: the picture pixels may be the background's own.
+// one rectangle of picture pixels. The picture's pixels are shared, not
+// copied: a picture placed at its own size is read where it lies, so that
+// building the background again after a move costs nothing but a few
+// numbers.
 class Background {
  public:
   Background() = default;  // an empty area
-  Background(Background&&) noexcept = default;
-  Background& operator=(Background&&) noexcept = default;
-  Background(const Background&) = delete;
-  Background& operator=(const Background&) = delete;
 
   // An area of width x height showing `fill`.
   static Background filled(int width, int height, Pixel fill);
 
   // `picture` placed with its top-left corner at (left, top) of the area;
-  // whatever falls outside the area is cut off.
-  Background with_picture(PixelRaster picture, int left, int top) &&;
-
-  // The same, with pixels the background does not own: `rows` rows of
-  // `columns` pixels, `stride` pixels apart, which must outlive every
-  // background that refers to them (the program's prepared pixels do).
-  Background with_borrowed_picture(const Pixel* pixels, std::ptrdiff_t stride, int columns,
-                                   int rows, int left, int top) &&;
+  // whatever falls outside the area is cut off. The background holds the
+  // pixels as long as it lives.
+  Background with_picture(SharedPixels picture, int left, int top) &&;
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -52,7 +42,7 @@ class Background {
   int width_ = 0;
   int height_ = 0;
   Pixel fill_ = 0;
-  PixelRaster owned_;  // the picture, when it is the background's own
+  SharedPixels picture_;
   // The picture's visible part: area rectangle [left_, right_) x [top_,
   // bottom_), whose pixel (x, y) is pixels_[(y - top_) * stride_ + x - left_].
   const Pixel* pixels_ = nullptr;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "display/picture.h"
+#include "display/decode/picture.h"
 
 namespace sorvane {
 

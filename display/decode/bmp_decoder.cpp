@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "display/decode/decode_count.h"
 #include "display/decode/byte_reader.h"
 #include "display/decode/dib.h"
 #include "display/decode/picture_decoders.h"
@@ -264,6 +265,7 @@ DecodeResult<PixelRaster> decode_dib_pixels(const DibHeader& header, const std::
 
 DecodeResult<PixelRaster> decode_bmp(const std::uint8_t* data, std::size_t size,
                                      const DecodeLimits& limits) {
+  count_decode();
   if (data == nullptr || size == 0) return DecodeFailure::Empty;
   if (size < 2 || data[0] != 'B' || data[1] != 'M') return DecodeFailure::UnknownFormat;
   // The file header and the information header's size field.

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "display/decode/decode_count.h"
 #include "display/decode/byte_reader.h"
 #include "display/decode/picture_decoders.h"
 #include "display/decode/size_checks.h"
@@ -358,6 +359,7 @@ DecodeFailure no_image(const GifParser& parser, GifParser::Next next) {
 
 DecodeResult<PixelRaster> decode_gif_first_image(const std::uint8_t* data, std::size_t size,
                                                  const DecodeLimits& limits) {
+  count_decode();
   GifParser parser(data, size);
   const DecodeFailure opened = open_gif(parser, data, size, limits);
   if (opened != DecodeFailure::None) return opened;
@@ -377,6 +379,7 @@ DecodeResult<PixelRaster> decode_gif_first_image(const std::uint8_t* data, std::
 DecodeResult<Picture> decode_gif_frames(const std::uint8_t* data, std::size_t size,
                                         ColourValue transparent, bool automatic,
                                         const DecodeLimits& limits) {
+  count_decode();
   GifParser parser(data, size);
   const DecodeFailure opened = open_gif(parser, data, size, limits);
   if (opened != DecodeFailure::None) return opened;

@@ -1,5 +1,6 @@
 // ICO and CUR files: the directory, the choice of one entry and its bitmap
 // (or PNG) data with the transparency of its AND mask or alpha channel.
+#include "display/decode/decode_count.h"
 #include "display/decode/byte_reader.h"
 #include "display/decode/dib.h"
 #include "display/decode/picture_decoders.h"
@@ -88,6 +89,7 @@ DecodeResult<PixelRaster> decode_bitmap_entry(const std::uint8_t* data, std::siz
 
 DecodeResult<PixelRaster> decode_icon(const std::uint8_t* data, std::size_t size,
                                       const DecodeLimits& limits) {
+  count_decode();
   if (data == nullptr || size == 0) return DecodeFailure::Empty;
   if (size < kDirectoryStart) return DecodeFailure::Truncated;
   const std::uint16_t reserved = load_u16le(data);

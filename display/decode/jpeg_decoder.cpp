@@ -1,4 +1,5 @@
 // JPEG decoding into rasters, over the libjpeg call sequence of jpeg_core.
+#include "display/decode/decode_count.h"
 #include "display/decode/jpeg_core.h"
 #include "display/decode/picture_decoders.h"
 #include "display/decode/size_checks.h"
@@ -32,6 +33,7 @@ JpegJob make_job(const std::uint8_t* data, std::size_t size, const DecodeLimits&
 
 DecodeResult<PixelRaster> decode_jpeg(const std::uint8_t* data, std::size_t size,
                                       const DecodeLimits& limits) {
+  count_decode();
   if (data == nullptr || size == 0) return DecodeFailure::Empty;
   PixelRaster raster;
   JpegJob job = make_job(data, size, limits, raster);
@@ -71,6 +73,7 @@ DecodeResult<PictureRegion> decode_jpeg_region(
     const std::uint8_t* data, std::size_t size,
     const std::function<PictureRect(int picture_width, int picture_height)>& choose,
     const DecodeLimits& limits) {
+  count_decode();
   if (data == nullptr || size == 0) return DecodeFailure::Empty;
   if (!choose) return DecodeFailure::ChoiceFailed;
   PictureRegion region;

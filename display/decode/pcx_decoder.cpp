@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "display/decode/decode_count.h"
 #include "display/decode/byte_reader.h"
 #include "display/decode/picture_decoders.h"
 #include "display/decode/size_checks.h"
@@ -61,6 +62,7 @@ class RunLengthReader {
 
 DecodeResult<PixelRaster> decode_pcx(const std::uint8_t* data, std::size_t size,
                                      const DecodeLimits& limits) {
+  count_decode();
   if (data == nullptr || size == 0) return DecodeFailure::Empty;
   const PictureFormat format = recognise_picture_format(data, size);
   if (format != PictureFormat::Pcx8 && format != PictureFormat::Pcx1)

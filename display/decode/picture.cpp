@@ -1,39 +1,19 @@
 // The two entry points of picture decoding: the general loader (an opaque
 // raster) and the object-picture decoder (frames with transparency and a
 // transparent colour), plus the region decode used for backgrounds.
-#include "display/picture.h"
+#include "display/decode/picture.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "display/decode/picture_decoders.h"
 #include "display/decode/picture_format.h"
-#include "display/decode/prepared_pictures.h"
 #include "display/decode/size_checks.h"
 
 namespace sorvane {
 
-namespace {
-
-// A prepared picture's pixels, under the same bounds as a decode.
-DecodeResult<PixelRaster> prepared_result(const PreparedPicture& prepared,
-                                          const DecodeLimits& limits) {
-  const DecodeFailure size = check_picture_size(prepared.width, prepared.height, limits);
-  if (size != DecodeFailure::None) return size;
-  std::optional<PixelRaster> raster = prepared_raster(prepared);
-  if (!raster) return DecodeFailure::OutOfMemory;
-  return std::move(*raster);
-}
-
-}  // namespace
-
 DecodeResult<PixelRaster> decode_picture_as(PictureFormat format, const std::uint8_t* data,
                                             std::size_t size, const DecodeLimits& limits) {
-  // Only opaque pictures of the general loader's formats are prepared.
-  if (format == PictureFormat::Jpeg) {
-    if (const PreparedPicture* prepared = find_prepared_picture(data, size))
-      return prepared_result(*prepared, limits);
-  }
   switch (format) {
     case PictureFormat::Jpeg:
       return decode_jpeg(data, size, limits);
@@ -53,16 +33,42 @@ DecodeResult<PixelRaster> decode_picture_as(PictureFormat format, const std::uin
   }
 }
 
+namespace {
+
+constexpr std::size_t kChunk = 4096;
+
+// Whether any of the n pixels has a transparency byte other than 0: one
+// pass the compiler vectorises (a whole chunk has a fixed count), so that
+// opaque parts (all of most screenshots) cost no more than reading them.
+bool any_transparent(const Pixel* p, std::size_t n) {
+  Pixel all = 0;
+  if (n == kChunk) {
+    for (std::size_t i = 0; i < kChunk; ++i) all |= p[i];
+  } else {
+    for (std::size_t i = 0; i < n; ++i) all |= p[i];
+  }
+  return (all & 0xFF000000u) != 0;
+}
+
+}  // namespace
+
 void composite_over_white(PixelRaster& raster) {
-  for (Pixel& p : raster.pixels) {
-    const unsigned t = pixel_transparency(p);
-    if (t == 0) continue;
-    const unsigned a = 255 - t;
-    auto over_white = [&](unsigned c) {
-      return static_cast<std::uint8_t>((c * a + 255 * t + 127) / 255);
-    };
-    p = make_pixel(over_white(pixel_red(p)), over_white(pixel_green(p)),
-                   over_white(pixel_blue(p)));
+  const std::size_t count = raster.pixels.size();
+  for (std::size_t start = 0; start < count; start += kChunk) {
+    const std::size_t n = std::min(kChunk, count - start);
+    Pixel* const chunk = raster.pixels.data() + start;
+    if (!any_transparent(chunk, n)) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      Pixel& p = chunk[i];
+      const unsigned t = pixel_transparency(p);
+      if (t == 0) continue;
+      const unsigned a = 255 - t;
+      auto over_white = [&](unsigned c) {
+        return static_cast<std::uint8_t>((c * a + 255 * t + 127) / 255);
+      };
+      p = make_pixel(over_white(pixel_red(p)), over_white(pixel_green(p)),
+                     over_white(pixel_blue(p)));
+    }
   }
 }
 
@@ -111,23 +117,6 @@ Picture single_frame(PixelRaster raster) {
   return picture;
 }
 
-// A PNG's one frame from its prepared pixels, else decoded.
-DecodeResult<Picture> decode_png_or_prepared(const std::uint8_t* data, std::size_t size,
-                                             const DecodeLimits& limits) {
-  const PreparedPicture* prepared = find_prepared_picture(data, size);
-  if (prepared == nullptr) return decode_png(data, size, limits);
-  const DecodeFailure checked = check_picture_size(prepared->width, prepared->height, limits);
-  if (checked != DecodeFailure::None) return checked;
-  // The frame refers to the prepared pixels: nothing is copied.
-  Picture picture;
-  picture.width = prepared->width;
-  picture.height = prepared->height;
-  picture.frames.resize(1);
-  picture.frames[0].pixels = FramePixels::borrowed(
-      prepared_pixel_words(*prepared), static_cast<std::size_t>(prepared->width) * prepared->height);
-  return picture;
-}
-
 }  // namespace
 
 DecodeResult<Picture> decode_object_picture_with_reason(const std::uint8_t* data,
@@ -139,7 +128,7 @@ DecodeResult<Picture> decode_object_picture_with_reason(const std::uint8_t* data
   if (size > 5 && has_gif_signature(data, size))
     return decode_gif_frames(data, size, transparent, automatic, limits);
   if (size > 7 && has_png_signature(data, size)) {
-    DecodeResult<Picture> picture = decode_png_or_prepared(data, size, limits);
+    DecodeResult<Picture> picture = decode_png(data, size, limits);
     if (!picture) return picture;
     if (picture->empty()) return DecodeFailure::BadData;
     assign_transparent_colour(*picture, transparent, automatic);
@@ -173,9 +162,7 @@ DecodeResult<PictureRegion> load_picture_region_with_reason(
   const PictureFormat format = recognise_picture_format(data, size);
   if (format == PictureFormat::None) return DecodeFailure::UnknownFormat;
   if (!choose) return DecodeFailure::ChoiceFailed;
-  // A prepared JPEG is cropped from its pixels below, like the other formats.
-  if (format == PictureFormat::Jpeg && find_prepared_picture(data, size) == nullptr)
-    return decode_jpeg_region(data, size, choose, limits);
+  if (format == PictureFormat::Jpeg) return decode_jpeg_region(data, size, choose, limits);
 
   DecodeResult<PixelRaster> whole = load_picture_with_reason(data, size, limits);
   if (!whole) return whole.failure();

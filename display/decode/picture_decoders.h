@@ -15,7 +15,7 @@
 #include "common/raster.h"
 #include "display/decode/decode_limits.h"
 #include "display/decode/decode_result.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/decode/picture_format.h"
 
 namespace sorvane {

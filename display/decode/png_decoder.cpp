@@ -2,6 +2,7 @@
 // png_core.
 #include <new>
 
+#include "display/decode/decode_count.h"
 #include "display/decode/picture_decoders.h"
 #include "display/decode/png_core.h"
 
@@ -67,6 +68,7 @@ bool convert_indexed(const PngJob& job, const ByteBuffer& rows, std::vector<Pixe
 
 DecodeResult<Picture> decode_png(const std::uint8_t* data, std::size_t size,
                                  const DecodeLimits& limits) {
+  count_decode();
   if (data == nullptr || size == 0) return DecodeFailure::Empty;
   if (!has_png_signature(data, size))
     return size < 8 ? DecodeFailure::Truncated : DecodeFailure::UnknownFormat;

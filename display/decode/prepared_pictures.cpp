@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 namespace sorvane {
 
@@ -61,21 +60,6 @@ const PreparedPicture* find_prepared_picture(const std::uint8_t* data, std::size
     if (p.file_size == size && (p.file == data || std::memcmp(p.file, data, size) == 0)) return &p;
   }
   return nullptr;
-}
-
-std::optional<PixelRaster> prepared_raster(const PreparedPicture& picture) noexcept {
-  PixelRaster raster;
-  try {
-    raster.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  raster.width = picture.width;
-  raster.height = picture.height;
-  // Pixel words are stored little-endian, as every platform the program is
-  // built for keeps them.
-  std::memcpy(raster.pixels.data(), picture.pixels, raster.pixels.size() * sizeof(Pixel));
-  return raster;
 }
 
 const Pixel* prepared_pixel_words(const PreparedPicture& picture) noexcept {

@@ -1,11 +1,10 @@
 #pragma once
 
-// Pictures whose pixels the program carries ready-decoded: its built-in
-// pictures, put through these same decoders when the program was built.
-// Decoding bytes equal to such a picture's file copies its pixels instead
-// of decoding them; the caller cannot tell the difference, since the
-// pixels are exactly what decoding would give (the built-in pictures'
-// tests check that).
+// Pictures whose pixels the program carries ready-decoded, found by their
+// file's bytes: the built-in panel, which the panel picture control
+// (display/pic_box.h) draws from its pixels instead of decoding its file.
+// The decoders themselves never look here; the display area is handed
+// its built-in pictures' pixels directly.
 //
 // Prepared pixel data: a 16-byte header ("SVPX", then width, height and 0
 // as 32-bit little-endian numbers) followed by width * height pixels, each
@@ -13,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "common/raster.h"
 
@@ -35,9 +33,6 @@ bool add_prepared_picture(const std::uint8_t* file, std::size_t file_size,
 
 // The prepared picture whose file equals these bytes, or null.
 const PreparedPicture* find_prepared_picture(const std::uint8_t* data, std::size_t size) noexcept;
-
-// The prepared picture's pixels as a raster; nothing when memory ran out.
-std::optional<PixelRaster> prepared_raster(const PreparedPicture& picture) noexcept;
 
 // The prepared picture's pixels where they lie, row after row: pixel words
 // in the platform's own order, since every platform the program is built

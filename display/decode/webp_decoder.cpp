@@ -10,6 +10,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include "display/decode/decode_count.h"
 #include "display/decode/picture_decoders.h"
 #include "display/decode/size_checks.h"
 
@@ -174,6 +175,7 @@ bool starts_like_webp(const std::uint8_t* data, std::size_t size) {
 
 DecodeResult<Picture> decode_webp(const std::uint8_t* data, std::size_t size,
                                   const DecodeLimits& limits) {
+  count_decode();
   if (data == nullptr || size == 0) return DecodeFailure::Empty;
   if (!has_webp_signature(data, size))
     return size < kRiffHeaderSize && starts_like_webp(data, size) ? DecodeFailure::Truncated

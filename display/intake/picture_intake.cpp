@@ -1,69 +1,79 @@
-// The intake of background pictures: pass through what the general loader
-// reads, convert PNG and WebP to BMP, and name the reason for the rest.
+// The intake of background pictures: decode once (PNG and WebP laid over
+// white), keep the bytes as they came, and name the reason for the rest.
 #include "display/intake/picture_intake.h"
 
-#include <limits>
 #include <new>
-#include <optional>
 
 #include "display/decode/picture_decoders.h"
 #include "display/decode/picture_format.h"
 #include "display/decode/size_checks.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 
 namespace sorvane {
 namespace {
 
-// A byte buffer's length is a signed 32-bit count where files are read and
-// where the BMP headers store it.
-constexpr std::uint64_t kMaxBytes = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-
-// The raster over white as a 24-bit BMP file.
-IntakeResult encode_over_white(PixelRaster& raster) {
-  if (raster.empty()) return IntakeFailure::NoData;
+// A raster of at least width x height pixels, laid over white, as shared
+// pixels; or the reason.
+DecodeResult<SharedPixels> opaque_pixels(PixelRaster raster) {
+  if (raster.empty()) return DecodeFailure::Empty;
   std::uint64_t count = 0;
   if (!checked_product(static_cast<std::uint64_t>(raster.width),
                        static_cast<std::uint64_t>(raster.height), count) ||
       raster.pixels.size() < count)
-    return IntakeFailure::Damaged;
-  // The file size encode_bmp24 would write, checked here so that its empty
-  // answer below can only mean that memory ran out.
-  std::uint64_t image_bytes = 0;
-  if (!checked_product(bmp24_stride(raster.width), static_cast<std::uint64_t>(raster.height),
-                       image_bytes) ||
-      image_bytes > kMaxBytes - kBmpPixelDataOffset)
-    return IntakeFailure::TooLarge;
+    return DecodeFailure::BadData;
+  // The picture's pic may be its 24-bit BMP.
+  if (!bmp24_fits(raster.width, raster.height)) return DecodeFailure::SizeOverflow;
   composite_over_white(raster);
-  ByteBuffer bmp = encode_bmp24(raster);
-  if (bmp.empty()) return IntakeFailure::OutOfMemory;
-  return IntakeResult(std::move(bmp));
+  SharedPixels pixels = SharedPixels::own(std::move(raster));
+  if (pixels.empty()) return DecodeFailure::OutOfMemory;
+  return pixels;
 }
 
-// A PNG or WebP picture (one frame) over white, as a BMP.
-IntakeResult convert(DecodeResult<Picture> decoded) {
-  if (!decoded) return intake_failure_for(decoded.failure());
+// A PNG's or WebP's one frame over white.
+DecodeResult<SharedPixels> over_white(DecodeResult<Picture> decoded) {
+  if (!decoded) return decoded.failure();
   Picture& picture = *decoded;
-  if (picture.empty()) return IntakeFailure::Damaged;
+  if (picture.empty()) return DecodeFailure::BadData;
   PixelRaster raster;
   raster.width = picture.width;
   raster.height = picture.height;
   raster.pixels = std::move(picture.frames[0].pixels).to_vector();
-  return encode_over_white(raster);
+  return opaque_pixels(std::move(raster));
 }
 
-// The converted file or the reason; nothing for bytes that pass through as
-// they are.
-std::optional<IntakeResult> take_in(const std::uint8_t* data, std::size_t size,
-                                    const DecodeLimits& limits) {
-  if (data == nullptr || size == 0) return IntakeResult(IntakeFailure::NoData);
-  if (size > kMaxBytes) return IntakeResult(IntakeFailure::TooLarge);
-  if (has_png_signature(data, size)) return convert(decode_png(data, size, limits));
-  if (has_webp_signature(data, size)) return convert(decode_webp(data, size, limits));
-  // The general loader's own formats are decoded once to be sure they will
-  // show; the bytes themselves go on unchanged.
-  const DecodeResult<PixelRaster> loaded = load_picture_with_reason(data, size, limits);
-  if (!loaded) return IntakeResult(intake_failure_for(loaded.failure()));
-  return std::nullopt;
+// The picture's pixels, from one decode, and whether the general loader
+// shows the bytes as they are.
+DecodeResult<SharedPixels> decode_once(const std::uint8_t* data, std::size_t size,
+                                       const DecodeLimits& limits, bool& shown_as_is) {
+  shown_as_is = false;
+  if (data == nullptr || size == 0) return DecodeFailure::Empty;
+  if (size > kMaxBufferBytes) return DecodeFailure::SizeOverflow;
+  if (has_png_signature(data, size)) return over_white(decode_png(data, size, limits));
+  if (has_webp_signature(data, size)) return over_white(decode_webp(data, size, limits));
+  DecodeResult<PixelRaster> loaded = load_picture_with_reason(data, size, limits);
+  if (!loaded) return loaded.failure();
+  SharedPixels pixels = SharedPixels::own(std::move(*loaded));
+  if (pixels.empty()) return DecodeFailure::OutOfMemory;
+  shown_as_is = true;
+  return pixels;
+}
+
+IntakeResult take_in(ByteBuffer* owned, const std::uint8_t* data, std::size_t size,
+                     const DecodeLimits& limits) {
+  bool shown_as_is = false;
+  DecodeResult<SharedPixels> pixels = decode_once(data, size, limits, shown_as_is);
+  if (!pixels) return intake_failure_for(pixels.failure());
+  try {
+    auto arrival = std::make_shared<ArrivedPicture>();
+    if (owned != nullptr)
+      arrival->bytes = std::move(*owned);
+    else
+      arrival->bytes.assign(data, data + size);
+    arrival->shown_as_is = shown_as_is;
+    return IntakePicture{std::move(arrival), std::move(*pixels)};
+  } catch (const std::bad_alloc&) {
+    return IntakeFailure::OutOfMemory;
+  }
 }
 
 }  // namespace
@@ -86,14 +96,15 @@ IntakeFailure intake_failure_for(DecodeFailure failure) {
   return IntakeFailure::Damaged;
 }
 
+ByteBuffer IntakeResult::pic() const {
+  if (!ok()) return {};
+  if (picture_.arrival->shown_as_is) return picture_.arrival->bytes;
+  return encode_bmp24(picture_.pixels);
+}
+
 IntakeResult intake_picture(const std::uint8_t* data, std::size_t size,
                             const DecodeLimits& limits) {
-  if (std::optional<IntakeResult> result = take_in(data, size, limits)) return std::move(*result);
-  try {
-    return IntakeResult(ByteBuffer(data, data + size));
-  } catch (const std::bad_alloc&) {
-    return IntakeFailure::OutOfMemory;
-  }
+  return take_in(nullptr, data, size, limits);
 }
 
 IntakeResult intake_picture(const ByteBuffer& bytes, const DecodeLimits& limits) {
@@ -101,11 +112,39 @@ IntakeResult intake_picture(const ByteBuffer& bytes, const DecodeLimits& limits)
 }
 
 IntakeResult intake_picture(ByteBuffer&& bytes, const DecodeLimits& limits) {
-  if (std::optional<IntakeResult> result = take_in(bytes.data(), bytes.size(), limits))
-    return std::move(*result);
-  return IntakeResult(std::move(bytes));
+  return take_in(&bytes, bytes.data(), bytes.size(), limits);
 }
 
-IntakeResult intake_pixels(PixelRaster raster) { return encode_over_white(raster); }
+IntakeResult intake_again(std::shared_ptr<const ArrivedPicture> arrival,
+                          const DecodeLimits& limits) {
+  if (!arrival) return IntakeFailure::NoData;
+  bool shown_as_is = false;
+  DecodeResult<SharedPixels> pixels =
+      decode_once(arrival->bytes.data(), arrival->bytes.size(), limits, shown_as_is);
+  if (!pixels) return intake_failure_for(pixels.failure());
+  return IntakePicture{std::move(arrival), std::move(*pixels)};
+}
+
+IntakeResult intake_pixels(PixelRaster raster, const DecodeLimits& limits) {
+  if (!raster.empty() && !picture_size_allowed(raster.width, raster.height, limits))
+    return IntakeFailure::TooLarge;
+  DecodeResult<SharedPixels> pixels = opaque_pixels(std::move(raster));
+  if (!pixels) {
+    const DecodeFailure f = pixels.failure();
+    return f == DecodeFailure::BadData ? IntakeFailure::Damaged : intake_failure_for(f);
+  }
+  // Kept as the BMP of the pixels: no file came with them. (Its size was
+  // checked with the pixels: only memory can fail here.)
+  EncodedBmp bmp = encode_bmp24_with_reason(*pixels);
+  if (bmp.failure != EncodeFailure::None) return IntakeFailure::OutOfMemory;
+  try {
+    auto arrival = std::make_shared<ArrivedPicture>();
+    arrival->bytes = std::move(bmp.bytes);
+    arrival->shown_as_is = true;
+    return IntakePicture{std::move(arrival), std::move(*pixels)};
+  } catch (const std::bad_alloc&) {
+    return IntakeFailure::OutOfMemory;
+  }
+}
 
 }  // namespace sorvane

@@ -1,24 +1,27 @@
 #pragma once
 
 // Taking in a picture from outside (an uploaded file, pasted or dropped
-// data) as the bytes of the display area's background: whatever the
-// general loader (load_picture) reads passes through untouched; PNG and WebP,
-// which it does not read, are decoded and laid over white into a 24-bit
-// BMP; everything else is refused with a reason a user can be told. Plain
-// C++ over byte buffers: nothing here reads a file, throws or keeps a
-// reference to the caller's bytes.
+// data) as the display area's background: its bytes are kept as they came
+// and decoded once, under the decoders' bounds, into the opaque pixels the
+// area shows. Whatever the general loader (load_picture) reads is shown as
+// it decodes; PNG and WebP, which it does not read, are decoded with their
+// own decoders and laid over white; everything else is refused with a
+// reason a user can be told. Plain C++ over byte buffers: nothing here
+// reads a file, throws or keeps a reference to the caller's bytes.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
+#include "common/arrived_picture.h"
 #include "common/byte_buffer.h"
 #include "common/raster.h"
+#include "common/shared_pixels.h"
 #include "display/decode/decode_limits.h"
 #include "display/decode/decode_result.h"
 
 namespace sorvane {
-
 // Why a picture could not be taken in, in the terms the user is told.
 enum class IntakeFailure {
   None,         // taken in
@@ -45,8 +48,14 @@ constexpr const char* intake_failure_name(IntakeFailure f) {
   return "?";
 }
 
-// The bytes to give the display area, or why there are none (never both,
-// never neither: a result without bytes has a reason other than None).
+// A picture taken in: as it came, and its pixels as the area shows them.
+struct IntakePicture {
+  std::shared_ptr<const ArrivedPicture> arrival;
+  SharedPixels pixels;  // opaque
+};
+
+// The picture to give the display area, or why there is none (never both,
+// never neither: a result without a picture has a reason other than None).
 //
 // read_whole_file gives an empty buffer both for an empty file and for one
 // it could not read. A caller that knows the read failed makes its result
@@ -54,8 +63,8 @@ constexpr const char* intake_failure_name(IntakeFailure f) {
 // intake_picture is NoData.
 class IntakeResult {
  public:
-  IntakeResult(ByteBuffer bytes) : bytes_(std::move(bytes)) {
-    if (bytes_.empty()) failure_ = IntakeFailure::NoData;
+  IntakeResult(IntakePicture picture) : picture_(std::move(picture)) {
+    if (!picture_.arrival || picture_.pixels.empty()) failure_ = IntakeFailure::Damaged;
   }
   IntakeResult(IntakeFailure failure)
       : failure_(failure == IntakeFailure::None ? IntakeFailure::Damaged : failure) {}
@@ -64,12 +73,17 @@ class IntakeResult {
   explicit operator bool() const { return ok(); }
   IntakeFailure failure() const { return failure_; }
 
-  // The bytes for the display area's picture (empty after a failure).
-  const ByteBuffer& bytes() const { return bytes_; }
-  ByteBuffer take_bytes() && { return std::move(bytes_); }
+  // The picture (no arrival and no pixels after a failure).
+  const IntakePicture& picture() const { return picture_; }
+  IntakePicture take_picture() && { return std::move(picture_); }
+
+  // The bytes the display area's pic gives for the picture: the file
+  // itself when the general loader shows it as it is, else the 24-bit BMP
+  // of its pixels (encode_bmp24). Empty after a failure.
+  ByteBuffer pic() const;
 
  private:
-  ByteBuffer bytes_;
+  IntakePicture picture_;
   IntakeFailure failure_ = IntakeFailure::None;
 };
 
@@ -78,14 +92,15 @@ class IntakeResult {
 // every other reason Damaged.
 IntakeFailure intake_failure_for(DecodeFailure failure);
 
-// The bytes of a picture file, whole, as the display area's background:
-//  - bytes that load_picture decodes: themselves, byte for byte;
+// A picture file's bytes, whole, decoded once:
+//  - bytes that load_picture decodes: its pixels, and the bytes are shown
+//    as they are (pic gives them back byte for byte);
 //  - PNG (through decode_png, alpha and all; a file with a background
 //    chunk comes already laid over that colour) and WebP (through
 //    decode_webp, of an animation its first frame): the picture laid over
 //    white, each channel
-//    (c * a + 255 * (255 - a) + 127) / 255 with a = 255 - T the opacity,
-//    as a 24-bit BMP (encode_bmp24), so that load_picture of it gives
+//    (c * a + 255 * (255 - a) + 127) / 255 with a = 255 - T the opacity;
+//    pic gives them as a 24-bit BMP, so that load_picture of it gives
 //    exactly those pixels;
 //  - anything else: the reason, from the decoder's own.
 // More than 2^31 - 1 bytes (what a file read can give) is TooLarge.
@@ -93,14 +108,21 @@ IntakeResult intake_picture(const std::uint8_t* data, std::size_t size,
                             const DecodeLimits& limits = kDefaultDecodeLimits);
 IntakeResult intake_picture(const ByteBuffer& bytes,
                             const DecodeLimits& limits = kDefaultDecodeLimits);
-// The same; passed-through bytes are moved into the result, not copied.
+// The same; the bytes are moved into the picture's arrival, not copied.
 IntakeResult intake_picture(ByteBuffer&& bytes,
                             const DecodeLimits& limits = kDefaultDecodeLimits);
 
-// Pixels that arrive already decoded (picture data from the clipboard or a
-// drop): laid over white as above and encoded as a 24-bit BMP. An empty
-// raster is NoData; a raster with fewer pixels than its sides say is
-// Damaged; one whose BMP would not fit a signed 32-bit length is TooLarge.
-IntakeResult intake_pixels(PixelRaster raster);
+// A picture taken in earlier decoded again from its kept bytes, exactly as
+// at its intake; the arrival is shared, not copied.
+IntakeResult intake_again(std::shared_ptr<const ArrivedPicture> arrival,
+                          const DecodeLimits& limits = kDefaultDecodeLimits);
+
+// Pixels that arrive already decoded (the program's own picture on the
+// clipboard, a bitmap the window system hands over): laid over white as
+// above; they are kept as the 24-bit BMP of those pixels. An empty raster
+// is NoData; a raster with fewer pixels than its sides say is Damaged; one
+// beyond the decoders' bounds, or whose BMP would not fit a signed 32-bit
+// length, is TooLarge.
+IntakeResult intake_pixels(PixelRaster raster, const DecodeLimits& limits = kDefaultDecodeLimits);
 
 }  // namespace sorvane

@@ -5,7 +5,8 @@
 #include <new>
 
 #include "display/compose/background_builder.h"
-#include "display/picture.h"
+#include "display/decode/bmp_encoder.h"
+#include "display/decode/picture.h"
 #include "common/startup_trace.h"
 
 namespace sorvane {
@@ -63,22 +64,57 @@ Pixel DisplayModel::fill_pixel() const noexcept {
 
 const ByteBuffer& DisplayModel::pic() const noexcept {
   static const ByteBuffer kNone;
-  return pic_ ? *pic_ : kNone;
+  if (!arrival_) return kNone;
+  if (arrival_->shown_as_is) return arrival_->bytes;
+  if (!pic_bmp_) {
+    try {
+      ByteBuffer bmp = encode_bmp24(pixels_);
+      if (bmp.empty()) return kNone;
+      pic_bmp_ = std::make_shared<const ByteBuffer>(std::move(bmp));
+    } catch (const std::bad_alloc&) {
+      return kNone;  // tried again at the next read
+    }
+  }
+  return *pic_bmp_;
 }
 
 void DisplayModel::set_pic(ByteBuffer bytes) noexcept {
-  try {
-    pic_ = bytes.empty() ? nullptr : std::make_shared<const ByteBuffer>(std::move(bytes));
-  } catch (const std::bad_alloc&) {
-    // Only the small shared record can fail here; without it there is no
-    // picture, which shows the fill.
-    pic_ = nullptr;
+  arrival_.reset();
+  if (!bytes.empty()) {
+    try {
+      auto arrival = std::make_shared<ArrivedPicture>();
+      arrival->bytes = std::move(bytes);
+      arrival_ = std::move(arrival);
+    } catch (const std::bad_alloc&) {
+      // Without the record there is no picture, which shows the fill.
+    }
   }
-  background_changed();
+  pixels_ = SharedPixels{};
+  pixels_decoded_ = arrival_ == nullptr;
+  picture_changed();
 }
 
-void DisplayModel::set_pic(std::shared_ptr<const ByteBuffer> bytes) noexcept {
-  pic_ = bytes && !bytes->empty() ? std::move(bytes) : nullptr;
+void DisplayModel::set_background(std::shared_ptr<const ArrivedPicture> arrival,
+                                  SharedPixels pixels) noexcept {
+  arrival_ = std::move(arrival);
+  pixels_ = arrival_ ? std::move(pixels) : SharedPixels{};
+  pixels_decoded_ = true;
+  picture_changed();
+}
+
+const SharedPixels& DisplayModel::picture_pixels() noexcept {
+  if (!pixels_decoded_) {
+    // The general loader, once for every written pic.
+    std::optional<PixelRaster> decoded = load_picture(arrival_->bytes);
+    startup_trace::step("display area: background decoded");
+    pixels_ = decoded ? SharedPixels::own(std::move(*decoded)) : SharedPixels{};
+    pixels_decoded_ = true;
+  }
+  return pixels_;
+}
+
+void DisplayModel::picture_changed() noexcept {
+  pic_bmp_.reset();
   background_changed();
 }
 
@@ -110,8 +146,7 @@ void DisplayModel::background_changed() noexcept {
 const Background& DisplayModel::background() noexcept {
   if (background_stale_ || background_.width() != width_ || background_.height() != height_) {
     try {
-      const ByteBuffer& pic = this->pic();
-      background_ = build_background(pic.data(), pic.size(), width_, height_, fill_pixel(),
+      background_ = build_background(picture_pixels(), width_, height_, fill_pixel(),
                                      static_cast<PicDrawMode>(pic_draw_mode_), smooth_,
                                      pic_origin_.x, pic_origin_.y);
       background_stale_ = false;
@@ -150,6 +185,13 @@ const CartoonObject* DisplayModel::object(int id) const noexcept {
 
 ObjectPictureResult DisplayModel::set_object_picture(int id, const ByteBuffer& bytes,
                                                      std::int64_t transparent) noexcept {
+  if (object(id) == nullptr) return ObjectPictureResult::kNoSuchObject;
+  const bool automatic = transparent == -2;
+  const ColourValue key = transparent < 0 ? kNoColour : static_cast<ColourValue>(transparent);
+  return set_object_picture(id, decode_object_picture(bytes, key, automatic));
+}
+
+ObjectPictureResult DisplayModel::set_object_picture(int id, Picture picture) noexcept {
   const auto it = std::find_if(objects_.begin(), objects_.end(),
                                [id](const CartoonObject& o) { return o.id == id; });
   if (it == objects_.end()) return ObjectPictureResult::kNoSuchObject;
@@ -162,10 +204,7 @@ ObjectPictureResult DisplayModel::set_object_picture(int id, const ByteBuffer& b
   o.gif_delay = 0;
   o.gif_auto_destroy = 0;
 
-  const bool automatic = transparent == -2;
-  const ColourValue key = transparent < 0 ? kNoColour : static_cast<ColourValue>(transparent);
-  Picture picture = decode_object_picture(bytes, key, automatic);
-  startup_trace::step("display area: object picture decoded");
+  startup_trace::step("display area: object picture set");
   if (picture.empty()) return ObjectPictureResult::kNotDecoded;
   try {
     o.picture = store_.store(std::move(picture));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The display area's state and logic, without any toolkit: the background
-// picture's bytes and the background built from them, the fill colour, the
+// picture (as it came in, and its decoded pixels) and the background built
+// from it, the fill colour, the
 // picture objects, the hit test, which parts of the area need repainting,
 // and the composition of any rectangle of the area into pixels. The widget
 // that shows it (display/cartoon_box.h) only paints what this composes and
@@ -16,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "common/arrived_picture.h"
 #include "common/byte_buffer.h"
 #include "common/colour.h"
 #include "common/raster.h"
+#include "common/shared_pixels.h"
 #include "display/compose/background.h"
 #include "display/compose/composition.h"
 #include "display/compose/picture_store.h"
+#include "display/decode/picture.h"
 
 namespace sorvane {
 
@@ -107,13 +111,23 @@ class DisplayModel {
   // The fill as a pixel: BackColor, or the default fill.
   Pixel fill_pixel() const noexcept;
 
-  // pic: the background picture's file bytes, kept unchanged (bytes that do
-  // not decode are kept too, and show the fill). They are held shared, so
-  // that an undo history can keep them without a copy.
+  // pic: the background picture's file bytes. Written, they are kept
+  // unchanged (bytes that do not decode are kept too, and show the fill)
+  // and decoded once, when the background is next needed. Read, they are
+  // what was written, or for a picture given with set_background whose
+  // bytes the general loader does not show as they are (a PNG, a WebP, a
+  // card brought to 100 %), the 24-bit BMP of its pixels, made when first
+  // read.
   const ByteBuffer& pic() const noexcept;
-  std::shared_ptr<const ByteBuffer> shared_pic() const noexcept { return pic_; }
   void set_pic(ByteBuffer bytes) noexcept;
-  void set_pic(std::shared_ptr<const ByteBuffer> bytes) noexcept;
+  // The background picture already decoded: `pixels` are `arrival`'s
+  // pixels as they are shown (opaque). Nothing is decoded again, now or
+  // when the picture moves.
+  void set_background(std::shared_ptr<const ArrivedPicture> arrival, SharedPixels pixels) noexcept;
+  // The picture shown, as it came in (null without one).
+  const std::shared_ptr<const ArrivedPicture>& arrival() const noexcept { return arrival_; }
+  // Its pixels as shown; empty without a picture or when it did not decode.
+  const SharedPixels& picture_pixels() noexcept;
   // Where the picture's top-left corner lies in the area in the top-left
   // placement: (0, 0) unless it was moved. The other placements ignore it.
   AreaPoint pic_origin() const noexcept { return pic_origin_; }
@@ -137,6 +151,10 @@ class DisplayModel {
   // colour value, -1 for none, or -2 for each frame's top-left pixel.
   ObjectPictureResult set_object_picture(int id, const ByteBuffer& bytes,
                                          std::int64_t transparent = -1) noexcept;
+  // The same with the picture already decoded (its frames' transparent
+  // colours as they are): the program's built-in overlay, whose pixels
+  // the build made.
+  ObjectPictureResult set_object_picture(int id, Picture picture) noexcept;
   // The object with that id, or null.
   const CartoonObject* object(int id) const noexcept;
   // Every object, lowest first.
@@ -169,6 +187,8 @@ class DisplayModel {
  private:
   // The background must be rebuilt, and the whole area is stale.
   void background_changed() noexcept;
+  // A new picture: the background and the BMP that pic gives are stale.
+  void picture_changed() noexcept;
   void damage(const AreaRect& rect) noexcept;
   void damage_object(const CartoonObject& o) noexcept;
   std::vector<ComposedObject> composed_objects() const;
@@ -177,7 +197,10 @@ class DisplayModel {
   int height_ = 0;
   ColourValue back_color_ = kNoColour;
   Pixel default_fill_ = make_pixel(240, 240, 240);
-  std::shared_ptr<const ByteBuffer> pic_;
+  std::shared_ptr<const ArrivedPicture> arrival_;
+  SharedPixels pixels_;
+  bool pixels_decoded_ = true;  // false from set_pic until the first decode
+  mutable std::shared_ptr<const ByteBuffer> pic_bmp_;  // pic when made from the pixels
   AreaPoint pic_origin_;
   AreaPoint pic_home_;
   int pic_draw_mode_ = 0;

@@ -33,12 +33,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/card_placement.h"
+#include "display/intake/card_placement.h"
 #include "app/pictures/builtin_pictures.h"
 #include "display/intake/picture_intake.h"
 #include "display/model/display_model.h"
-#include "display/picture.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/picture.h"
+#include "display/decode/bmp_encoder.h"
 
 namespace sorvane {
 namespace {
@@ -87,13 +87,13 @@ const CardReference& reference() {
 
 // The display area as the program has it: 460 x 878, the overlay at (0, 0),
 // a grey fill, showing `bytes` with the picture's corner at `origin`.
-PixelRaster composite(ByteBuffer bytes, AreaPoint origin) {
+PixelRaster composite(const IntakePicture& picture, AreaPoint origin) {
   DisplayModel area;
   area.set_size(460, 878);
   area.set_default_fill(make_pixel(239, 239, 239));
   const builtin::EmbeddedBytes overlay = builtin::overlay_picture();
   area.set_object_picture(area.create_object(0, 0), overlay.to_buffer());
-  area.set_pic(std::move(bytes));
+  area.set_background(picture.arrival, picture.pixels);
   area.set_pic_origin(origin);
   return area.compose_area();
 }
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--show") {
     IntakeResult in = intake_picture(read_file(argv[2]));
     if (!in) return 1;
-    const PlacedBackground placed = place_background(std::move(in).take_bytes(), reference());
-    const ByteBuffer bmp = encode_bmp24(composite(placed.bytes, {placed.origin_x, placed.origin_y}));
+    const PlacedBackground placed = place_background(std::move(in).take_picture(), reference());
+    const ByteBuffer bmp = encode_bmp24(composite(placed.picture, {placed.origin_x, placed.origin_y}));
     std::ofstream(argv[3], std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
                                                    static_cast<std::streamsize>(bmp.size()));
     return 0;
@@ -138,10 +138,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Each profile's card alone at 100 %: the composite a placed card must give.
-  std::map<std::string, ByteBuffer> card_at_100;
+  std::map<std::string, IntakePicture> card_at_100;
   for (const Entry& e : entries)
     if (e.kind == "card" && std::abs(e.scale - 1) < 1e-6)
-      card_at_100[e.profile] = intake_picture(read_file(dir + "/" + e.file)).bytes();
+      card_at_100[e.profile] = intake_picture(read_file(dir + "/" + e.file)).picture();
 
   std::map<std::string, Tally> tallies;  // by group
   std::vector<std::string> misses;
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
       misses.push_back(e.file + ": not taken in");
       continue;
     }
-    const PlacedBackground placed = place_background(std::move(in).take_bytes(), reference());
+    const PlacedBackground placed = place_background(std::move(in).take_picture(), reference());
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const bool at_100 = std::abs(e.scale - 1) < 1e-6;
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
         good = err == 0;
         if (good && e.kind != "card") {
           const auto ref = card_at_100.find(e.profile);
-          const PixelRaster a = composite(placed.bytes, {placed.origin_x, placed.origin_y});
+          const PixelRaster a = composite(placed.picture, {placed.origin_x, placed.origin_y});
           const PixelRaster b = ref == card_at_100.end() ? PixelRaster{} : composite(ref->second, {});
           good = !a.empty() && a.width == b.width && a.height == b.height;
           for (int y = 0; good && y < 877; ++y)

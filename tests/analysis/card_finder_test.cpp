@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/card_placement.h"
-#include "analysis/card_scaling.h"
+#include "display/intake/card_placement.h"
+#include "display/intake/card_scaling.h"
 #include "card_test_support.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 #include "tests/display/decode/jpeg_test_support.h"
 
 namespace sorvane {
@@ -144,45 +144,66 @@ TEST(ScaleTo100, AveragesEachLogicalPixelsDeviceSpan) {
   EXPECT_EQ(at100->picture.at(1, 0), make_pixel(7, 8, 9));
 }
 
+// The picture as the intake takes these bytes in.
+IntakePicture taken_in(const ByteBuffer& bytes) { return intake_picture(bytes).picture(); }
+
+std::vector<Pixel> pixels_of(const SharedPixels& p) {
+  return std::vector<Pixel>(p.data(), p.data() + p.pixel_count());
+}
+
 TEST(PlaceBackground, PutsTheCardUnderTheOverlayAndLeavesOtherPicturesAlone) {
-  // The built-in card itself: its own bytes, at the top-left.
+  // The built-in card itself: its own pixels, at the top-left.
   const builtin::EmbeddedBytes b = builtin::background_picture();
   const ByteBuffer builtin_bytes(b.data, b.data + b.size);
-  PlacedBackground placed = place_background(builtin_bytes, reference());
-  EXPECT_EQ(placed.bytes, builtin_bytes);
+  IntakePicture in = taken_in(builtin_bytes);
+  PlacedBackground placed = place_background(in, reference());
+  EXPECT_EQ(placed.picture.arrival, in.arrival);
+  EXPECT_TRUE(same_pixels(placed.picture.pixels, in.pixels));
   EXPECT_EQ(placed.origin_x, 0);
   EXPECT_EQ(placed.origin_y, 0);
   ASSERT_TRUE(placed.card);
 
-  // At 100 % in a desktop: the same bytes, moved.
+  // At 100 % in a desktop: the same picture, moved.
   PixelRaster picture = desktop(1280, 1024, 3);
   paste(builtin_card(), picture, 411, 250);
-  const ByteBuffer desktop_bytes = encode_bmp24(picture);
-  placed = place_background(desktop_bytes, reference());
-  EXPECT_EQ(placed.bytes, desktop_bytes);
+  in = taken_in(encode_bmp24(picture));
+  placed = place_background(in, reference());
+  EXPECT_EQ(placed.picture.arrival, in.arrival);
+  EXPECT_TRUE(same_pixels(placed.picture.pixels, in.pixels));
   EXPECT_EQ(placed.origin_x, -411);
   EXPECT_EQ(placed.origin_y, -250);
 
-  // At 200 %: brought to 100 %, the card's corner at the origin.
+  // At 200 %: brought to 100 %, the card's corner at the origin; the
+  // arrival keeps the bytes as they came and says how they were scaled,
+  // and making the picture again from it gives the same pixels.
   picture = desktop(2560, 1600, 4);
   paste(card_at_scale(builtin_card(), {2, 1}), picture, 1000, 120);
-  placed = place_background(encode_bmp24(picture), reference());
-  const std::optional<PixelRaster> shown = load_picture(placed.bytes);
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->width, 1280);
+  const ByteBuffer at_200 = encode_bmp24(picture);
+  placed = place_background(taken_in(at_200), reference());
+  const SharedPixels& shown = placed.picture.pixels;
+  EXPECT_EQ(shown.width(), 1280);
   EXPECT_EQ(placed.origin_x, -500);
   EXPECT_EQ(placed.origin_y, -60);
-  EXPECT_EQ(shown->at(500, 60 + 603), builtin_card().at(0, 603));
-  EXPECT_EQ(shown->at(500 + 459, 60 + 678), builtin_card().at(459, 678));
+  EXPECT_EQ(shown.at(500, 60 + 603), builtin_card().at(0, 603));
+  EXPECT_EQ(shown.at(500 + 459, 60 + 678), builtin_card().at(459, 678));
+  EXPECT_EQ(placed.picture.arrival->bytes, at_200);
+  EXPECT_FALSE(placed.picture.arrival->shown_as_is);
+  ASSERT_TRUE(placed.picture.arrival->scaling);
+  const IntakeResult again = remake_background(placed.picture.arrival);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(pixels_of(again.picture().pixels), pixels_of(shown));
 
-  // No card, and bytes that are no picture: unchanged, at the top-left.
-  for (const ByteBuffer& other : {encode_bmp24(desktop(300, 200, 8)), ByteBuffer{1, 2, 3}}) {
-    placed = place_background(other, reference());
-    EXPECT_EQ(placed.bytes, other);
-    EXPECT_EQ(placed.origin_x, 0);
-    EXPECT_EQ(placed.origin_y, 0);
-    EXPECT_FALSE(placed.card);
-  }
+  // No card: unchanged, at the top-left.
+  in = taken_in(encode_bmp24(desktop(300, 200, 8)));
+  placed = place_background(in, reference());
+  EXPECT_EQ(placed.picture.arrival, in.arrival);
+  EXPECT_EQ(placed.origin_x, 0);
+  EXPECT_EQ(placed.origin_y, 0);
+  EXPECT_FALSE(placed.card);
+  // Nothing taken in: nothing placed.
+  placed = place_background(IntakePicture{}, reference());
+  EXPECT_FALSE(placed.picture.arrival);
+  EXPECT_FALSE(placed.card);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "analysis/card_finder.h"
 #include "app/pictures/builtin_pictures.h"
 #include "common/raster.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 
 namespace sorvane::card_test {
 

@@ -8,12 +8,19 @@
 namespace sorvane {
 namespace {
 
-std::shared_ptr<const ByteBuffer> bytes(const std::string& text) {
-  return std::make_shared<const ByteBuffer>(text.begin(), text.end());
+// A picture that came as these bytes.
+std::shared_ptr<const ArrivedPicture> arrived(ByteBuffer bytes) {
+  auto picture = std::make_shared<ArrivedPicture>();
+  picture->bytes = std::move(bytes);
+  return picture;
+}
+
+std::shared_ptr<const ArrivedPicture> bytes(const std::string& text) {
+  return arrived(ByteBuffer(text.begin(), text.end()));
 }
 
 std::string text_of(const BackgroundState& s) {
-  return s.bytes ? std::string(s.bytes->begin(), s.bytes->end()) : std::string();
+  return s.picture ? std::string(s.picture->bytes.begin(), s.picture->bytes.end()) : std::string();
 }
 
 // Shows `next` the way the commands do: the shown state is recorded, then
@@ -27,7 +34,7 @@ TEST(BackgroundHistory, UndoAndRedoWalkTheChangesBothWays) {
   BackgroundHistory h;
   BackgroundState shown{bytes("builtin"), {}, {}};
   change(h, shown, {bytes("a"), {-5, -7}, {-5, -7}});
-  change(h, shown, {shown.bytes, {-4, -7}, {-5, -7}});  // moved by one pixel
+  change(h, shown, {shown.picture, {-4, -7}, {-5, -7}});  // moved by one pixel
   change(h, shown, {bytes("ccc"), {}, {}});
 
   struct Step {
@@ -86,32 +93,49 @@ TEST(BackgroundHistory, TheOldestStepsGoFirstBeyondEitherBound) {
   for (const BoundRow& row : rows) {
     SCOPED_TRACE(row.name);
     BackgroundHistory h(row.byte_bound, row.step_bound);
-    BackgroundState shown{std::make_shared<const ByteBuffer>(10, 0), {}, {}};
+    BackgroundState shown{arrived(ByteBuffer(10, 0)), {}, {}};
     for (std::size_t i = 0; i < row.changes; ++i) {
       h.record_change(shown);
-      shown.bytes = std::make_shared<const ByteBuffer>(10, static_cast<std::uint8_t>(i + 1));
+      shown.picture = arrived(ByteBuffer(10, static_cast<std::uint8_t>(i + 1)));
     }
     EXPECT_EQ(h.undo_steps(), row.undo_steps);
     EXPECT_LE(h.bytes_kept(), row.byte_bound);
-    // The steps kept are the newest: the first undo gives the last but one.
-    if (row.undo_steps > 0) {
-      EXPECT_EQ(*h.undo(shown)->bytes, ByteBuffer(10, static_cast<std::uint8_t>(row.changes - 1)));
+    // The steps kept are the newest, so the oldest went first: undo walks
+    // back through exactly them, newest first, and stops where the
+    // dropped ones began; redo then walks forward to the picture shown.
+    const std::uint8_t last = static_cast<std::uint8_t>(row.changes);
+    for (std::size_t k = 1; k <= row.undo_steps; ++k) {
+      std::optional<BackgroundState> back = h.undo(shown);
+      ASSERT_TRUE(back) << k;
+      shown = *back;
+      EXPECT_EQ(shown.picture->bytes, ByteBuffer(10, static_cast<std::uint8_t>(last - k)));
     }
+    EXPECT_FALSE(h.undo(shown));
+    for (std::size_t k = row.undo_steps; k-- > 0;) {
+      std::optional<BackgroundState> forward = h.redo(shown);
+      ASSERT_TRUE(forward) << k;
+      shown = *forward;
+      EXPECT_EQ(shown.picture->bytes, ByteBuffer(10, static_cast<std::uint8_t>(last - k)));
+    }
+    EXPECT_FALSE(h.redo(shown));
   }
 }
 
 TEST(BackgroundHistory, TheDefaultsKeepTwentyStepsOfA4kScreenshot) {
-  BackgroundHistory h;
-  const std::size_t bmp_4k = 54 + 3840 * 3 * 2160;
-  for (int i = 0; i < 25; ++i)
-    h.record_change({std::make_shared<const ByteBuffer>(bmp_4k, 1), {}, {}});
-  EXPECT_GE(h.undo_steps(), 20u);
-  EXPECT_LE(h.bytes_kept(), BackgroundHistory::kDefaultByteBound);
+  // A 3840 x 2160 desktop screenshot as PNG: 0.3 MB is the usual, 3 MB a
+  // busy one (photographs on the screen).
+  for (const std::size_t png_4k : {std::size_t{300'000}, std::size_t{3'000'000}}) {
+    BackgroundHistory h;
+    for (int i = 0; i < 25; ++i) h.record_change({arrived(ByteBuffer(png_4k, 1)), {}, {}});
+    EXPECT_GE(h.undo_steps(), 20u) << png_4k;
+    EXPECT_LE(h.bytes_kept(), BackgroundHistory::kDefaultByteBound);
+  }
+  EXPECT_EQ(BackgroundHistory::kDefaultByteBound, std::size_t{64} << 20);
 }
 
 TEST(BackgroundHistory, MovesOfOnePictureFillOnlyTheStepBound) {
   BackgroundHistory h(100, 50);
-  auto picture = std::make_shared<const ByteBuffer>(60, 1);
+  auto picture = arrived(ByteBuffer(60, 1));
   for (int i = 0; i < 80; ++i) h.record_change({picture, {i, 0}, {}});
   EXPECT_EQ(h.undo_steps(), 50u);
   EXPECT_EQ(h.bytes_kept(), 60u);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "app/builtin_window_description.h"
+#include "app/pictures/builtin_pictures.h"
 #include "app/commands.h"
 #include "app/controls/main_window.h"
 #include "app/controls/push_button.h"
@@ -30,8 +31,9 @@
 #include "app/pictures/builtin_pictures.h"
 #include "display/cartoon_box.h"
 #include "display/pic_box.h"
-#include "display/picture.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/decode_count.h"
+#include "display/decode/picture.h"
+#include "display/decode/bmp_encoder.h"
 #include "services/common_dlg.h"
 #include "services/mime_picture.h"
 #include "services/snapshot.h"
@@ -39,6 +41,8 @@
 #include "services/whole_file.h"
 #include "tests/analysis/card_test_support.h"
 #include "tests/app/fake_services.h"
+#include "tests/display/decode/jpeg_test_support.h"
+#include "tests/display/decode/png_webp_test_support.h"
 #include "tests/support/modal_driver.h"
 
 namespace sorvane {
@@ -472,6 +476,133 @@ TEST_F(Commands, APastedCardIsPlacedAndMovedByHandOneStepAtATime) {
   press(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(area().pic_origin(), (AreaPoint{0, 0}));
   EXPECT_EQ(save_capture().pixels, builtin.pixels);
+}
+
+// Every picture that comes in is decoded once on its way to its first
+// frame, by every way in and in every format a screenshot comes in. Moving
+// it decodes nothing, nor does undoing a move; undo and redo decode a step
+// again only when they reach another picture.
+TEST_F(Commands, EveryPictureIsDecodedOnceAndMovesDecodeNothing) {
+  // The built-in background, overlay and panel come with their pixels (the
+  // panel's found as the program registers them when it starts): a window
+  // to its first frame decodes only its small icon, once.
+  ASSERT_TRUE(builtin::use_prepared_pixels());
+  targets.reset();
+  window.reset();
+  std::uint64_t started = decodes_started();
+  window = load_main_window(builtin_window_description(), builtin_control_factory(),
+                            services.binder());
+  ASSERT_NE(window, nullptr);
+  targets.emplace(*find_command_targets(*window, services.all()));
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  EXPECT_FALSE(area().compose(QRect(0, 0, 460, 878)).empty());
+  EXPECT_EQ(decodes_started() - started, 1u);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // Each arrival a picture of its own (`seed`), so that each changes the
+  // background.
+  const struct {
+    const char* name;
+    ByteBuffer (*make)(unsigned seed);
+  } formats[] = {
+      {"png", [](unsigned seed) { return test::encode_png_rgba(test::rgba_pattern(37, 23, seed)); }},
+      {"webp",
+       [](unsigned seed) { return test::encode_webp_lossless(test::rgba_pattern(37, 23, seed)); }},
+      {"jpeg", [](unsigned seed) { return test::encode_jpeg(test::photo_raster(37, 23, seed)); }},
+      {"bmp", [](unsigned seed) { return encode_bmp24(test::photo_raster(37, 23, seed)); }},
+  };
+  const auto drop = [this](QMimeData& data) {
+    const QPoint at(100, 100);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &dropped);
+    QCoreApplication::processEvents();
+  };
+  const struct {
+    const char* name;
+    std::function<void(const std::string& file, const ByteBuffer& bytes)> arrive;
+  } ways[] = {
+#ifndef _WIN32  // Windows shows the system's dialog, driven end to end instead
+      {"uploaded_file",
+       [&](const std::string& file, const ByteBuffer&) {
+         when_shown<QFileDialog>([&](QFileDialog* d) {
+           d->selectFile(QString::fromStdString(file));
+           QMetaObject::invokeMethod(d, "accept");
+         });
+         handle_upload_click(*targets);
+       }},
+#endif
+      {"pasted_file",
+       [&](const std::string& file, const ByteBuffer&) {
+         services.clipboard.held = IncomingPicture{{file}, {}, {}};
+         press(Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"dropped_file",
+       [&](const std::string& file, const ByteBuffer&) {
+         QMimeData data;
+         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+         drop(data);
+       }},
+      {"pasted_data",
+       [&](const std::string&, const ByteBuffer& bytes) {
+         services.clipboard.held = IncomingPicture{{}, bytes, {}};
+         press(Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"dropped_data",
+       [&](const std::string&, const ByteBuffer& bytes) {
+         QMimeData data;
+         data.setData(QStringLiteral("image/png"),
+                      QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                 static_cast<int>(bytes.size())));
+         drop(data);
+       }},
+  };
+  const auto first_frame = [this] { return area().compose(QRect(0, 0, 460, 878)); };
+  unsigned seed = 0;
+  for (const auto& format : formats) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(format.name) + " " + way.name);
+      const ByteBuffer bytes = format.make(++seed);
+      const std::string file = (dir.path() + QStringLiteral("/picture%1.").arg(seed) +
+                                QString::fromLatin1(format.name))
+                                   .toStdString();
+      ASSERT_TRUE(write_whole_file(file, bytes));
+      const ByteBuffer before = area().pic();
+      std::uint64_t decodes = decodes_started();
+      way.arrive(file, bytes);
+      const PixelRaster shown = first_frame();
+      EXPECT_EQ(decodes_started() - decodes, 1u);
+      ASSERT_NE(area().pic(), before);
+      EXPECT_EQ(area().arrival()->bytes, bytes);  // kept as it came
+
+      // (After a dialog the window is made active again, as its closing does.)
+      QApplication::setActiveWindow(window.get());
+      area().setFocus();
+      decodes = decodes_started();
+      press(Qt::Key_Right);
+      first_frame();
+      press(Qt::Key_Home);
+      first_frame();
+      press(Qt::Key_Z, Qt::ControlModifier);  // the Home
+      press(Qt::Key_Z, Qt::ControlModifier);  // the move
+      EXPECT_EQ(first_frame().pixels, shown.pixels);
+      EXPECT_EQ(decodes_started() - decodes, 0u);
+
+      // Back to the picture before and forward again: one decode each way
+      // (the built-in picture, the first time, is never decoded).
+      decodes = decodes_started();
+      press(Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(area().pic(), before);
+      press(Qt::Key_Y, Qt::ControlModifier);
+      EXPECT_EQ(first_frame().pixels, shown.pixels);
+      EXPECT_EQ(decodes_started() - decodes, seed == 1 ? 1u : 2u);
+    }
+  }
+  EXPECT_TRUE(services.messages.shown.empty());
 }
 
 TEST_F(Commands, CtrlOAndCtrlSOpenTheirDialogsAsAClickDoes) {

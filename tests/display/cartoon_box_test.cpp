@@ -13,7 +13,7 @@
 
 #include "app/pictures/builtin_pictures.h"
 #include "display/cartoon_box.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 #include "services/qt_raster.h"
 
 namespace sorvane {

@@ -8,7 +8,7 @@
 #include "app/pictures/builtin_pictures.h"
 #include "display/cartoon_box.h"
 #include "display/pic_box.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "services/qt_raster.h"
 #include "tests/display/decode/decode_test_support.h"
 

@@ -22,7 +22,7 @@ STEPS = [
     "control 图片框1 made",
     "control 通用对话框2 made",
     "handlers bound",
-    "display area: object picture decoded",
+    "display area: object picture set",
     "created event handled",
     "window shown",
     "window painting",

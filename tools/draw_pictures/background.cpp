@@ -216,9 +216,9 @@ void draw_signature(ScaledCanvas& c, const QString& full) {
 }
 
 void draw_divider(ScaledCanvas& c) {
-  for (int y = 184; y <= 185; ++y) {
-    for (int x = 2; x <= 457; ++x) {
-      const Rgb base = x <= 238 ? kGreen : kOrange;
+  for (int y = kDividerTop; y <= kDividerTop + 1; ++y) {
+    for (int x = kDividerGreenLeft; x <= kDividerRight; ++x) {
+      const Rgb base = x < kDividerOrangeLeft ? kGreen : kOrange;
       const int n = grain(x, y, 0xD1u, 2);
       c.put(x, y, Rgb{base.r + n, base.g + n, base.b + n});
     }

@@ -7,23 +7,26 @@
 #include <QImage>
 #include <QRect>
 
+#include "analysis/card_layout.h"
+
 #include "canvas.h"
 #include "writers.h"
 
 namespace sorvane::draw {
 
-constexpr int kCardWidth = 460;
-constexpr int kBackgroundHeight = 679;
+// The card's own layout (its size, the icon bar, the divider) is the one
+// the card finder reads: analysis/card_layout.h.
+constexpr int kBackgroundHeight = kCardHeight;
 constexpr int kOverlayHeight = 879;
 constexpr int kPanelWidth = 372;
 constexpr int kPanelHeight = 435;
 constexpr int kDisplayHeight = 878;
 
 // The icon bar: its first row, the inner rounded panel and the icon columns.
-constexpr int kBarTop = 603;
-constexpr int kInnerLeft = 10;
-constexpr int kInnerRight = 449;
-constexpr int kInnerTop = 611;
+constexpr int kBarTop = kCardBarTop;
+constexpr int kInnerLeft = kInnerPanelLeft;
+constexpr int kInnerRight = kInnerPanelRight;
+constexpr int kInnerTop = kInnerPanelTop;
 constexpr int kIconColumns = 16;
 inline int icon_column_x(int k) { return 19 + 22 * k; }
 constexpr int kArrowLeftX = 374;   // left-pointing triangle spans x 374-378

@@ -13,7 +13,7 @@
 #include "app/pictures/builtin_pictures.h"
 #include "display/compose/background_builder.h"
 #include "display/compose/composition.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/compose/picture_store.h"
 #include "services/qt_raster.h"
 
@@ -36,7 +36,9 @@ struct Scene {
 
   Scene() {
     const ByteBuffer bg = builtin::background_picture().to_buffer();
-    background = build_background(bg.data(), bg.size(), kW, kH, kFill, PicDrawMode::kTopLeft, true);
+    std::optional<PixelRaster> decoded = load_picture(bg);
+    background = build_background(decoded ? SharedPixels::own(std::move(*decoded)) : SharedPixels{},
+                                  kW, kH, kFill, PicDrawMode::kTopLeft, true);
     background_pixels = background.to_raster();
     overlay = store.store(decode_object_picture(builtin::overlay_picture().to_buffer(),
                                                 kNoColour, false));

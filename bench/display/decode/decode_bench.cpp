@@ -20,7 +20,7 @@
 
 #include "display/decode/jpeg_error.h"
 #include "display/decode/png_error.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "heap_counter.h"
 #include "tests/display/decode/jpeg_test_support.h"
 

@@ -1,8 +1,7 @@
 // Intake benchmarks: a 1920 x 1080 RGBA screenshot as PNG, lossless WebP
-// and lossy WebP through intake_picture (decode, lay over white, encode the
-// BMP), each beside its decoder alone, and the general loader's read of the
-// BMP the intake gives (what the display area does with it next). The
-// screenshot is made when the program starts.
+// and lossy WebP through intake_picture (decode, lay over white), each
+// beside its decoder alone. The screenshot is made when the program
+// starts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,7 +9,7 @@
 
 #include "display/decode/picture_decoders.h"
 #include "display/intake/picture_intake.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "tests/display/decode/png_webp_test_support.h"
 
 namespace sorvane {
@@ -90,7 +89,7 @@ const ByteBuffer& screenshot_webp_lossy() {
 
 void report_sizes(benchmark::State& state, const ByteBuffer& in, std::size_t out) {
   state.counters["file_KiB"] = static_cast<double>(in.size()) / 1024.0;
-  state.counters["bmp_KiB"] = static_cast<double>(out) / 1024.0;
+  state.counters["pixels_KiB"] = static_cast<double>(out) / 1024.0;
 }
 
 void intake(benchmark::State& state, const ByteBuffer& file) {
@@ -101,8 +100,8 @@ void intake(benchmark::State& state, const ByteBuffer& file) {
       state.SkipWithError(intake_failure_name(r.failure()));
       break;
     }
-    out = r.bytes().size();
-    benchmark::DoNotOptimize(r.bytes().data());
+    out = r.picture().pixels.pixel_count() * sizeof(Pixel);
+    benchmark::DoNotOptimize(r.picture().pixels.data());
   }
   report_sizes(state, file, out);
 }
@@ -136,18 +135,6 @@ void BM_Screenshot1920x1080_WebpLossy_DecodeOnly(benchmark::State& state) {
   decode_only(state, screenshot_webp_lossy(), false);
 }
 
-// What the display area does with the intake's BMP.
-void BM_Screenshot1920x1080_IntakeBmp_LoadPicture(benchmark::State& state) {
-  const ByteBuffer bmp = intake_picture(screenshot_png()).bytes();
-  for (auto _ : state) {
-    std::optional<PixelRaster> r = load_picture(bmp);
-    if (!r) {
-      state.SkipWithError("load failed");
-      break;
-    }
-    benchmark::DoNotOptimize(r->pixels.data());
-  }
-}
 
 BENCHMARK(BM_Screenshot1920x1080_Png_Intake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screenshot1920x1080_Png_DecodeOnly)->Unit(benchmark::kMillisecond);
@@ -155,7 +142,6 @@ BENCHMARK(BM_Screenshot1920x1080_WebpLossless_Intake)->Unit(benchmark::kMillisec
 BENCHMARK(BM_Screenshot1920x1080_WebpLossless_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screenshot1920x1080_WebpLossy_Intake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screenshot1920x1080_WebpLossy_DecodeOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Screenshot1920x1080_IntakeBmp_LoadPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sorvane

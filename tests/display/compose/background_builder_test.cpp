@@ -1,5 +1,5 @@
 // The display area's background raster: fill colour and the four
-// placements, with decoding limited to what the raster shows.
+// placements, from a picture's decoded pixels.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -10,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "display/compose/background_builder.h"
-#include "display/decode/prepared_pictures.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "tests/display/decode/jpeg_test_support.h"
 
 namespace sorvane {
@@ -48,11 +47,14 @@ ByteBuffer bmp(int w, int h, F pixel_at) {
   return b;
 }
 
-// The whole background the builder makes, as one raster.
+// The whole background the builder makes from the picture file's pixels as
+// the general loader decodes them (none when it does not), as one raster.
 PixelRaster background_raster(const std::uint8_t* pic, std::size_t size, int width, int height,
                               Pixel fill, PicDrawMode mode, bool smooth, int origin_x = 0,
                               int origin_y = 0) {
-  return build_background(pic, size, width, height, fill, mode, smooth, origin_x, origin_y)
+  std::optional<PixelRaster> decoded = load_picture(pic, size);
+  const SharedPixels pixels = decoded ? SharedPixels::own(std::move(*decoded)) : SharedPixels{};
+  return build_background(pixels, width, height, fill, mode, smooth, origin_x, origin_y)
       .to_raster();
 }
 
@@ -69,41 +71,31 @@ struct PlacementRow {
   int origin_x = 0, origin_y = 0;  // where the picture was moved to
 };
 
-// A picture file registered with prepared pixels, as the built-in pictures
-// are: its prepared pixels are `pattern`, while the file itself decodes to
-// other pixels, so that a test sees which of the two were shown. The
-// registry keeps pointers, so both live to the end of the process.
-const ByteBuffer& file_with_prepared_pattern(int w, int h) {
-  static std::map<std::pair<int, int>, std::pair<ByteBuffer, ByteBuffer>> kept;
-  auto& [file, prepared] = kept[{w, h}];
-  if (file.empty()) {
-    file = bmp(w, h, [](int x, int y) { return pattern(x, y) ^ 0x00FFFFFFu; });
-    prepared = ByteBuffer(16, 0);
-    std::memcpy(prepared.data(), "SVPX", 4);
-    put32(prepared, 4, static_cast<std::uint32_t>(w));
-    put32(prepared, 8, static_cast<std::uint32_t>(h));
+// The pattern as pixels that live to the end of the process and are only
+// referred to, as the built-in pictures' are.
+SharedPixels borrowed_pattern(int w, int h) {
+  static std::map<std::pair<int, int>, std::vector<Pixel>> kept;
+  std::vector<Pixel>& pixels = kept[{w, h}];
+  if (pixels.empty())
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        prepared.resize(prepared.size() + 4);
-        put32(prepared, prepared.size() - 4, pattern(x, y));
-      }
-    EXPECT_TRUE(add_prepared_picture(file.data(), file.size(), prepared.data(), prepared.size()));
-  }
-  return file;
+      for (int x = 0; x < w; ++x) pixels.push_back(pattern(x, y));
+  return SharedPixels::borrowed(pixels.data(), w, h);
 }
 
-// Every placement, from a picture decoded and from one with prepared
-// pixels (read where they lie).
+// Every placement, from a picture decoded and from borrowed pixels (read
+// where they lie).
 class Placement : public ::testing::TestWithParam<std::tuple<PlacementRow, bool>> {};
 
 TEST_P(Placement, PutsThePictureWhereTheModeSays) {
   const PlacementRow& r = std::get<0>(GetParam());
   const bool prepared = std::get<1>(GetParam());
-  const ByteBuffer pic = prepared ? file_with_prepared_pattern(r.picture_w, r.picture_h)
-                                  : bmp(r.picture_w, r.picture_h, pattern);
+  const ByteBuffer pic = bmp(r.picture_w, r.picture_h, pattern);
   const PixelRaster raster =
-      background_raster(pic.data(), pic.size(), 10, 8, kFill, r.mode, true,
-                              r.origin_x, r.origin_y);
+      prepared ? build_background(borrowed_pattern(r.picture_w, r.picture_h), 10, 8, kFill,
+                                  r.mode, true, r.origin_x, r.origin_y)
+                     .to_raster()
+               : background_raster(pic.data(), pic.size(), 10, 8, kFill, r.mode, true,
+                                   r.origin_x, r.origin_y);
   ASSERT_EQ(raster.width, 10);
   ASSERT_EQ(raster.height, 8);
   for (int y = 0; y < 8; ++y)
@@ -135,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) ? "_prepared" : "_decoded");
+             (std::get<1>(info.param) ? "_borrowed" : "_decoded");
     });
 
 TEST(BackgroundRaster, UndecodableOrEmptyPictureShowsTheFillOnly) {

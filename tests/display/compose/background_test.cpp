@@ -42,10 +42,11 @@ TEST_P(Placed, ShowsThePictureWhereItLiesAndTheFillElsewhere) {
       const bool inside = px >= 0 && px < p.width && py >= 0 && py < p.height;
       expected.push_back(inside ? p.at(px, py) : kFill);
     }
-  Background owned = Background::filled(kW, kH, kFill).with_picture(p, r.left, r.top);
+  Background owned =
+      Background::filled(kW, kH, kFill).with_picture(SharedPixels::own(p), r.left, r.top);
   Background borrowed = Background::filled(kW, kH, kFill)
-                            .with_borrowed_picture(p.pixels.data(), p.width, p.width, p.height,
-                                                   r.left, r.top);
+                            .with_picture(SharedPixels::borrowed(p.pixels.data(), p.width, p.height),
+                                          r.left, r.top);
   for (const Background* b : {&owned, &borrowed}) {
     EXPECT_EQ(b->to_raster().pixels, expected);
     for (int y = 0; y < kH; ++y)
@@ -69,16 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementRow{"FarOutside", -2000000000, 2000000000}),
     [](const ::testing::TestParamInfo<PlacementRow>& info) { return info.param.name; });
 
-TEST(Background, StridedPicturesAndEmptyAreas) {
-  // A 2 x 2 window of a 4 x 3 picture, read with the picture's stride.
+TEST(Background, EmptyAreasAndEmptyPictures) {
   const PixelRaster p = picture();
-  const Background b = Background::filled(3, 3, kFill)
-                           .with_borrowed_picture(p.pixels.data() + 5, 4, 2, 2, 1, 1);
-  EXPECT_EQ(b.at(1, 1), p.at(1, 1));
-  EXPECT_EQ(b.at(2, 2), p.at(2, 2));
-  EXPECT_EQ(b.at(0, 2), kFill);
   EXPECT_TRUE(Background::filled(0, 4, kFill).empty());
-  EXPECT_TRUE(Background::filled(0, 4, kFill).with_picture(p, 0, 0).to_raster().empty());
+  EXPECT_TRUE(Background::filled(0, 4, kFill).with_picture(SharedPixels::own(p), 0, 0).to_raster().empty());
+  EXPECT_EQ(Background::filled(2, 1, kFill).with_picture(SharedPixels{}, 0, 0).to_raster().pixels,
+            (std::vector<Pixel>{kFill, kFill}));
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST(PictureStoreTest, KeepsIdenticalPicturesOnceAndFreesTheLast) {
 
 // A background that is exactly this raster.
 Background background_of(const PixelRaster& raster) {
-  return Background::filled(raster.width, raster.height, 0).with_picture(raster, 0, 0);
+  return Background::filled(raster.width, raster.height, 0)
+      .with_picture(SharedPixels::own(raster), 0, 0);
 }
 
 // Per-pixel reference: the rule applied object after object, then T = 0.

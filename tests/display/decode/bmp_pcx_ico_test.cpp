@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "decode_test_support.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/decode/picture_decoders.h"
 
 namespace sorvane {

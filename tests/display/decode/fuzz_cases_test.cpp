@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "decode_test_support.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 
 namespace sorvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "decode_test_support.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/decode/picture_decoders.h"
 
 namespace sorvane {

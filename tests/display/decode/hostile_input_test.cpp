@@ -10,7 +10,7 @@
 #include <string>
 
 #include "decode_test_support.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/decode/picture_decoders.h"
 #include "png_webp_test_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "decode_test_support.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/decode/picture_decoders.h"
 #include "jpeg_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "decode_test_support.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 
 namespace sorvane {
 namespace {

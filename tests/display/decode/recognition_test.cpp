@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/decode/picture_format.h"
 
 namespace sorvane {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "decode_test_support.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "display/decode/picture_decoders.h"
 
 namespace sorvane {

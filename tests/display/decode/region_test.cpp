@@ -6,7 +6,7 @@
 #include <string>
 
 #include "decode_test_support.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "jpeg_test_support.h"
 
 namespace sorvane {

@@ -9,7 +9,7 @@
 
 #include "decode_test_support.h"
 #include "display/decode/picture_decoders.h"
-#include "display/picture.h"
+#include "display/decode/picture.h"
 #include "png_webp_test_support.h"
 
 namespace sorvane {

@@ -10,8 +10,8 @@
 
 #include "display/decode/picture_decoders.h"
 #include "display/intake/picture_intake.h"
-#include "display/picture.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/picture.h"
+#include "display/decode/bmp_encoder.h"
 #include "tests/display/decode/decode_test_support.h"
 #include "tests/display/decode/jpeg_test_support.h"
 #include "tests/display/decode/png_webp_test_support.h"
@@ -107,7 +107,15 @@ TEST_P(IntakeConversionTest, GivesA24BitBmpOfThePictureOverWhite) {
   ASSERT_FALSE(file.empty());
   const IntakeResult result = intake_picture(file);
   ASSERT_TRUE(result.ok()) << intake_failure_name(result.failure());
-  const ByteBuffer& bmp = result.bytes();
+  // Decoded once, laid over white; pic gives those pixels as a BMP.
+  const SharedPixels& pixels = result.picture().pixels;
+  ASSERT_EQ(pixels.width(), row.width);
+  ASSERT_EQ(pixels.height(), row.height);
+  EXPECT_EQ(std::vector<Pixel>(pixels.data(), pixels.data() + pixels.pixel_count()),
+            row.expected(file));
+  EXPECT_EQ(result.picture().arrival->bytes, file);
+  EXPECT_FALSE(result.picture().arrival->shown_as_is);
+  const ByteBuffer bmp = result.pic();
   ASSERT_GE(bmp.size(), kBmpPixelDataOffset);
   EXPECT_EQ(recognise_picture_format(bmp.data(), bmp.size()), PictureFormat::Bmp);
   EXPECT_EQ(bmp[28], 24);  // bits a pixel
@@ -157,16 +165,20 @@ TEST_P(IntakePassThroughTest, KeepsTheFileByteForByte) {
   ASSERT_TRUE(load_picture(file).has_value());
   const IntakeResult copied = intake_picture(file);
   ASSERT_TRUE(copied.ok()) << intake_failure_name(copied.failure());
-  EXPECT_EQ(copied.bytes(), file);
+  EXPECT_EQ(copied.pic(), file);
+  EXPECT_TRUE(copied.picture().arrival->shown_as_is);
+  const SharedPixels& pixels = copied.picture().pixels;
+  EXPECT_EQ(std::vector<Pixel>(pixels.data(), pixels.data() + pixels.pixel_count()),
+            load_picture(file)->pixels);
 
   // Given the buffer itself, the result takes it over without a copy.
   ByteBuffer owned = file;
   const std::uint8_t* const storage = owned.data();
   IntakeResult moved = intake_picture(std::move(owned));
   ASSERT_TRUE(moved.ok());
-  const ByteBuffer taken = std::move(moved).take_bytes();
-  EXPECT_EQ(taken, file);
-  EXPECT_EQ(taken.data(), storage);
+  const IntakePicture taken = std::move(moved).take_picture();
+  EXPECT_EQ(taken.arrival->bytes, file);
+  EXPECT_EQ(taken.arrival->bytes.data(), storage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, IntakePassThroughTest, ::testing::ValuesIn(pass_through_rows()),
@@ -269,7 +281,8 @@ TEST_P(IntakeFailureTest, NamesTheReason) {
   const IntakeResult result = intake_picture(file, row.limits);
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.failure(), row.reason);
-  EXPECT_TRUE(result.bytes().empty());
+  EXPECT_TRUE(result.pic().empty());
+  EXPECT_FALSE(result.picture().arrival);
   EXPECT_EQ(intake_picture(ByteBuffer(file), row.limits).failure(), row.reason);
 }
 
@@ -297,10 +310,11 @@ TEST(Intake, ACallerSaysWhenAFileCouldNotBeRead) {
   const IntakeResult unreadable(IntakeFailure::Unreadable);
   EXPECT_FALSE(unreadable.ok());
   EXPECT_EQ(unreadable.failure(), IntakeFailure::Unreadable);
-  EXPECT_TRUE(unreadable.bytes().empty());
-  // Success is never made from a reason, nor from no bytes.
+  EXPECT_TRUE(unreadable.pic().empty());
+  // Success is never made from a reason, nor from no bytes or no pixels.
   EXPECT_EQ(IntakeResult(IntakeFailure::None).failure(), IntakeFailure::Damaged);
-  EXPECT_EQ(IntakeResult(ByteBuffer{}).failure(), IntakeFailure::NoData);
+  EXPECT_EQ(IntakeResult(IntakePicture{}).failure(), IntakeFailure::Damaged);
+  EXPECT_EQ(intake_picture(ByteBuffer{}).failure(), IntakeFailure::NoData);
   EXPECT_EQ(intake_picture(nullptr, 10).failure(), IntakeFailure::NoData);
 }
 
@@ -320,11 +334,16 @@ TEST(Intake, PixelsFromTheClipboardAreLaidOverWhite) {
                    make_pixel(200, 100, 50, 0)};
   const IntakeResult result = intake_pixels(raster);
   ASSERT_TRUE(result.ok()) << intake_failure_name(result.failure());
-  const std::optional<PixelRaster> shown = load_picture(result.bytes());
+  const std::optional<PixelRaster> shown = load_picture(result.pic());
   ASSERT_TRUE(shown.has_value());
   EXPECT_EQ(shown->pixels, kThreeAlphasOverWhite);
+  EXPECT_EQ(result.picture().arrival->bytes, result.pic());  // kept as that BMP
 
   EXPECT_EQ(intake_pixels(PixelRaster{}).failure(), IntakeFailure::NoData);
+  // Held to the decoders' bounds, as a file is.
+  DecodeLimits narrow = kDefaultDecodeLimits;
+  narrow.max_side = 2;
+  EXPECT_EQ(intake_pixels(raster, narrow).failure(), IntakeFailure::TooLarge);
   raster.pixels.pop_back();
   EXPECT_EQ(intake_pixels(raster).failure(), IntakeFailure::Damaged);
 }

@@ -10,8 +10,8 @@
 
 #include "app/pictures/builtin_pictures.h"
 #include "display/model/display_model.h"
-#include "display/picture.h"
-#include "services/bmp_encoder.h"
+#include "display/decode/picture.h"
+#include "display/decode/bmp_encoder.h"
 #include "tests/display/decode/png_webp_test_support.h"
 
 namespace sorvane {

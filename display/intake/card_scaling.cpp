@@ -1,4 +1,4 @@
-#include "analysis/card_scaling.h"
+#include "display/intake/card_scaling.h"
 
 #include <new>
 #include <vector>

@@ -1,8 +1,7 @@
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 
 #include <cstddef>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace sorvane {
@@ -28,19 +27,32 @@ std::uint64_t bmp24_stride(int width) {
   return ((24u * static_cast<std::uint64_t>(width) + 31u) / 32u) * 4u;
 }
 
+bool bmp24_fits(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  // Both size fields of the headers are 32-bit as well.
+  const std::uint64_t stride = bmp24_stride(width);
+  const auto rows = static_cast<std::uint64_t>(height);
+  return stride <= kMaxBufferBytes / rows &&
+         stride * rows <= kMaxBufferBytes - kBmpPixelDataOffset;
+}
+
 ByteBuffer encode_bmp24(const PixelRaster& raster) {
   if (raster.empty()) return {};
   const auto width = static_cast<std::uint64_t>(raster.width);
   const auto height = static_cast<std::uint64_t>(raster.height);
   if (raster.pixels.size() / width < height) return {};  // too few pixels
+  return encode_bmp24(SharedPixels::borrowed(raster.pixels.data(), raster.width, raster.height));
+}
 
-  // Byte buffers carry a signed 32-bit length; both size fields of the
-  // headers are 32-bit as well.
-  const std::uint64_t stride = bmp24_stride(raster.width);
-  constexpr auto kMaxFile = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-  if (stride > kMaxFile / height) return {};
-  const std::uint64_t image_size = stride * height;
-  if (image_size > kMaxFile - kBmpPixelDataOffset) return {};
+ByteBuffer encode_bmp24(const SharedPixels& picture) {
+  return encode_bmp24_with_reason(picture).bytes;
+}
+
+EncodedBmp encode_bmp24_with_reason(const SharedPixels& raster) {
+  if (raster.empty()) return {{}, EncodeFailure::Empty};
+  if (!bmp24_fits(raster.width(), raster.height())) return {{}, EncodeFailure::TooLarge};
+  const std::uint64_t stride = bmp24_stride(raster.width());
+  const std::uint64_t image_size = stride * static_cast<std::uint64_t>(raster.height());
   const std::uint64_t file_size = kBmpPixelDataOffset + image_size;
 
   ByteBuffer out;
@@ -48,7 +60,7 @@ ByteBuffer encode_bmp24(const PixelRaster& raster) {
     // Value-initialised, so the row padding is zero.
     out.resize(static_cast<std::size_t>(file_size));
   } catch (const std::bad_alloc&) {
-    return {};
+    return {{}, EncodeFailure::OutOfMemory};
   }
 
   std::uint8_t* h = out.data();
@@ -59,8 +71,8 @@ ByteBuffer encode_bmp24(const PixelRaster& raster) {
   put_u16(h + 8, 0);
   put_u32(h + 10, kBmpPixelDataOffset);
   put_u32(h + 14, kBmpInfoHeaderSize);
-  put_u32(h + 18, static_cast<std::uint32_t>(raster.width));
-  put_u32(h + 22, static_cast<std::uint32_t>(raster.height));
+  put_u32(h + 18, static_cast<std::uint32_t>(raster.width()));
+  put_u32(h + 22, static_cast<std::uint32_t>(raster.height()));
   put_u16(h + 26, 1);   // planes
   put_u16(h + 28, 24);  // bits per pixel
   put_u32(h + 30, 0);   // uncompressed RGB
@@ -68,7 +80,7 @@ ByteBuffer encode_bmp24(const PixelRaster& raster) {
   // Resolutions and colour counts (offsets 38 to 53) stay 0.
 
   std::uint8_t* row_out = out.data() + kBmpPixelDataOffset;
-  for (int y = raster.height - 1; y >= 0; --y, row_out += stride) {
+  for (int y = raster.height() - 1; y >= 0; --y, row_out += stride) {
     const Pixel* in = raster.row(y);
     std::uint8_t* o = row_out;
     int x = 0;
@@ -77,16 +89,16 @@ ByteBuffer encode_bmp24(const PixelRaster& raster) {
     // 4-byte store puts the first three in place, and the fourth is
     // overwritten by the next pixel. The row's last pixel is stored byte by
     // byte so that nothing is written past it.
-    for (; x + 1 < raster.width; ++x, o += 3) std::memcpy(o, &in[x], 4);
+    for (; x + 1 < raster.width(); ++x, o += 3) std::memcpy(o, &in[x], 4);
 #endif
-    for (; x < raster.width; ++x, o += 3) {
+    for (; x < raster.width(); ++x, o += 3) {
       const Pixel p = in[x];
       o[0] = pixel_blue(p);
       o[1] = pixel_green(p);
       o[2] = pixel_red(p);
     }
   }
-  return out;
+  return {std::move(out), EncodeFailure::None};
 }
 
 }  // namespace sorvane

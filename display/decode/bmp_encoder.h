@@ -4,6 +4,7 @@
 
 #include "common/byte_buffer.h"
 #include "common/raster.h"
+#include "common/shared_pixels.h"
 
 namespace sorvane {
 
@@ -25,7 +26,28 @@ std::uint64_t bmp24_stride(int width);
 //
 // Gives an empty buffer for an empty raster, for a raster whose pixel vector
 // is shorter than width x height, and for a picture whose file would not fit
-// a signed 32-bit length.
+// a signed 32-bit length (see encode_bmp24_with_reason).
 ByteBuffer encode_bmp24(const PixelRaster& raster);
+ByteBuffer encode_bmp24(const SharedPixels& picture);
+
+// Why encode_bmp24 gave no file.
+enum class EncodeFailure {
+  None,
+  Empty,         // no pixels, or fewer than the sides say
+  TooLarge,      // the file would not fit a byte buffer (bmp24_fits)
+  OutOfMemory,   // the file's memory could not be had
+};
+
+// Whether the 24-bit BMP of a width x height picture fits a byte buffer
+// (kMaxBufferBytes): the one size check of the encoder, for callers that
+// must know before they encode.
+bool bmp24_fits(int width, int height);
+
+// encode_bmp24 with the reason for a failure.
+struct EncodedBmp {
+  ByteBuffer bytes;  // empty after a failure
+  EncodeFailure failure = EncodeFailure::None;
+};
+EncodedBmp encode_bmp24_with_reason(const SharedPixels& picture);
 
 }  // namespace sorvane

@@ -1,5 +1,5 @@
 // The 24-bit BMP byte image, checked byte by byte.
-#include "services/bmp_encoder.h"
+#include "display/decode/bmp_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +120,39 @@ INSTANTIATE_TEST_SUITE_P(
                       // The size products would overflow 32 and 64-bit ints.
                       BadRasterCase{"huge_without_pixels", INT_MAX, INT_MAX, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The reason comes with the failure; the size check alone says the same
+// before anything is encoded. Rows of 23,170 pixels take 69,512 bytes: with
+// the 54 bytes of headers, 30,893 of them still fit a byte buffer
+// (2^31 - 1 bytes), 30,894 do not.
+TEST(BmpEncoder, SaysWhyItGaveNoFile) {
+  struct Row {
+    const char* name;
+    int width, height;
+    EncodeFailure failure;
+  } rows[] = {
+      {"empty", 0, 0, EncodeFailure::Empty},
+      {"beyond_a_byte_buffer", 23170, 30894, EncodeFailure::TooLarge},
+      {"widest_row_beyond", INT_MAX, 1, EncodeFailure::TooLarge},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    // Refused before a pixel is read: the pixels are never there.
+    static const Pixel kOne = 0;
+    const SharedPixels pixels =
+        r.width > 0 ? SharedPixels::borrowed(&kOne, r.width, r.height) : SharedPixels{};
+    const EncodedBmp bmp = encode_bmp24_with_reason(pixels);
+    EXPECT_EQ(bmp.failure, r.failure);
+    EXPECT_TRUE(bmp.bytes.empty());
+    if (r.width > 0) EXPECT_FALSE(bmp24_fits(r.width, r.height));
+  }
+  EXPECT_TRUE(bmp24_fits(23170, 30893));
+  EXPECT_FALSE(bmp24_fits(0, 1));
+  const Pixel two[2] = {make_pixel(1, 2, 3), make_pixel(4, 5, 6)};
+  const EncodedBmp fine = encode_bmp24_with_reason(SharedPixels::borrowed(two, 2, 1));
+  EXPECT_EQ(fine.failure, EncodeFailure::None);
+  EXPECT_EQ(fine.bytes.size(), 54u + 8u);
+}
 
 }  // namespace
 }  // namespace sorvane
