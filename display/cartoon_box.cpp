@@ -20,7 +20,6 @@ namespace sorvane {
 namespace {
 
 constexpr int kTickMs = 5;
-constexpr int kPaintBandRows = 32;
 constexpr qint64 kForcedUpdateMs = 100;
 
 // One rhythm for all display areas of the process: a tick paints the
@@ -61,9 +60,14 @@ Pixel button_face(const QWidget& w) {
                     static_cast<std::uint8_t>(face.blue()));
 }
 
-QRect to_qrect(const AreaRect& r) { return QRect(r.x, r.y, r.width, r.height); }
-
 AreaRect to_area_rect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// The window's own colour, which shows where the area's rectangle reaches
+// past its pixels on a scaled display.
+QColor window_colour(const QWidget& w) {
+  const QWidget* window = w.window();
+  return window->palette().color(window->backgroundRole());
+}
 
 }  // namespace
 
@@ -82,12 +86,23 @@ CartoonBox::CartoonBox(QWidget* parent) : QFrame(parent) {
 
 CartoonBox::~CartoonBox() = default;
 
+PixelGrid CartoonBox::pixel_grid() const {
+  return grid_ ? *grid_ : default_pixel_grid(*this, contentsRect());
+}
+
+void CartoonBox::set_pixel_grid(const std::optional<PixelGrid>& grid, bool) {
+  if (grid == grid_) return;
+  grid_ = grid;
+  model();
+  update();
+}
+
 DisplayModel& CartoonBox::model() {
   // Read each time rather than on events: a hidden widget's size changes
   // without a resize event, and a frame style changes the client area
   // without one. Telling the model what it already knows changes nothing.
-  const QRect client = contentsRect();
-  model_.set_size(client.width(), client.height());
+  const PixelGrid grid = pixel_grid();
+  model_.set_size(grid.width, grid.height);
   model_.set_default_fill(button_face(*this));
   const QScreen* s = screen();
   model_.set_smooth_stretch(!s || s->depth() > 16);
@@ -115,7 +130,7 @@ void CartoonBox::resizeEvent(QResizeEvent* event) {
 }
 
 void CartoonBox::invalidate(const AreaRect& client_rect) {
-  const QRect r = to_qrect(client_rect).translated(contentsRect().topLeft()) & contentsRect();
+  const QRect r = widget_rect_of(*this, pixel_grid(), client_rect) & rect();
   if (r.isEmpty()) return;
   pending_ += r;
   update(r);
@@ -133,44 +148,47 @@ void CartoonBox::paintEvent(QPaintEvent* event) {
   // What a sibling above covers is never painted here; it is not pending.
   pending_ &= visibleRegion();
 
-  const QRect client = contentsRect();
-  const QRect r = event->rect() & client;
-  if (r.isEmpty()) return;
   DisplayModel& m = model();
-  // Composed and drawn in bands of rows, so that the buffer stays small and
-  // in the cache between the two.
-  const AreaRect area = to_area_rect(r.translated(-client.topLeft()));
-  for (int top = area.y; top < area.y + area.height; top += kPaintBandRows) {
-    const AreaRect band{area.x, top, area.width, std::min(kPaintBandRows, area.y + area.height - top)};
-    // Qt marks opaque pixels with 0xFF in the top byte of an RGB32 image.
-    const AreaRect composed = m.compose_into(band, 0xFF000000u, paint_buffer_);
-    if (composed.empty()) continue;
-    painter.drawImage(to_qrect(composed).topLeft() + client.topLeft(),
-                      rgb32_view(static_cast<const Pixel*>(paint_buffer_.data()), composed.width,
-                                 composed.height));
-  }
+  const PixelGrid grid = pixel_grid();
+  grid_painter_.paint(
+      painter, *this, event->region(), grid,
+      [&m](const AreaRect& rect, std::vector<Pixel>& out) {
+        // Qt marks opaque pixels with 0xFF in the top byte of an RGB32 image.
+        return m.compose_into(rect, 0xFF000000u, out);
+      },
+      window_colour(*this));
   startup_trace::step("display area painted");
 }
 
 void CartoonBox::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (event->button() == Qt::LeftButton) {
-    const QPoint p = event->position().toPoint() - contentsRect().topLeft();
+    const PixelGrid grid = pixel_grid();
+    const QPoint device = device_point_of(*this, *event);
+    const QPoint p = picture_point_at(grid, device);
     pressed_object_ = model_.hit_test(p.x(), p.y());
     if (on_object_press_) on_object_press_(pressed_object_ < 0 ? 0 : pressed_object_);
-    drag_ = Drag{event->position().toPoint(), model_.pic_origin()};
+    drag_ = Drag{device, event->position().toPoint(),
+                 model_.pic_origin()};
   }
   QFrame::mousePressEvent(event);
 }
 
 void CartoonBox::mouseMoveEvent(QMouseEvent* event) {
   if (drag_ && (event->buttons() & Qt::LeftButton)) {
-    const QPoint moved = event->position().toPoint() - drag_->press;
     // A click that trembles a pixel is not a drag; once it is one, the
-    // picture follows the pointer from where the button went down.
-    if (!drag_->moving && moved.manhattanLength() >= QApplication::startDragDistance())
+    // picture follows the pointer from where the button went down, by
+    // whole picture pixels.
+    const QPoint trembled = event->position().toPoint() - drag_->press_logical;
+    if (!drag_->moving && trembled.manhattanLength() >= QApplication::startDragDistance())
       drag_->moving = true;
-    if (drag_->moving) move_picture_to({drag_->origin.x + moved.x(), drag_->origin.y + moved.y()});
+    if (drag_->moving) {
+      const int k = pixel_grid().scale;
+      const QPoint moved = device_point_of(*this, *event) - drag_->press;
+      // Integer division truncates toward zero: a part of a pixel moves
+      // nothing, either way.
+      move_picture_to({drag_->origin.x + moved.x() / k, drag_->origin.y + moved.y() / k});
+    }
   }
   QFrame::mouseMoveEvent(event);
 }

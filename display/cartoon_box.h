@@ -13,7 +13,9 @@
 
 #include "common/byte_buffer.h"
 #include "common/colour.h"
+#include "common/pixel_grid.h"
 #include "common/raster.h"
+#include "display/grid_painter.h"
 #include "display/model/display_model.h"
 
 namespace sorvane {
@@ -24,7 +26,13 @@ namespace sorvane {
 // and passes left presses on to the model's hit test. The settings and
 // operations below forward to the model, after telling it the client
 // size, the button-face colour and the screen's depth.
-class CartoonBox : public QFrame {
+//
+// The model's coordinates are picture pixels. On a scaled display the
+// window gives the area a pixel grid: each picture pixel is drawn as a
+// square of k x k device pixels, and the pointer's place is read back in
+// picture pixels, so presses, drags and keys move the picture by its own
+// pixels at every scale.
+class CartoonBox : public QFrame, public PixelGridOwner {
  public:
   explicit CartoonBox(QWidget* parent = nullptr);
   ~CartoonBox() override;
@@ -86,6 +94,9 @@ class CartoonBox : public QFrame {
   // Whether the tick runs now; it rests while there is nothing to do.
   bool ticking() const { return tick_timer_.isActive(); }
 
+  PixelGrid pixel_grid() const override;
+  void set_pixel_grid(const std::optional<PixelGrid>& grid, bool exact) override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -113,7 +124,8 @@ class CartoonBox : public QFrame {
   DisplayModel model_;
   int pressed_object_ = 0;
 
-  std::vector<Pixel> paint_buffer_;
+  std::optional<PixelGrid> grid_;
+  GridPainter grid_painter_;
   QRegion pending_;
   QTimer tick_timer_;
   std::function<void(int)> on_object_press_;
@@ -121,7 +133,8 @@ class CartoonBox : public QFrame {
   // Moving the picture by hand.
   void move_picture_to(AreaPoint origin);
   struct Drag {
-    QPoint press;        // where the left button went down
+    QPoint press;        // where the left button went down, in device pixels
+    QPoint press_logical;  // the same, in the widget's logical pixels
     AreaPoint origin;    // where the picture lay then
     bool moving = false; // the pointer went far enough to move it
   };

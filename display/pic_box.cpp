@@ -42,41 +42,28 @@ ByteBuffer bgr_rows_bottom_up(const PixelRaster& raster) {
   return out;
 }
 
-// Rows y0 .. y0 + image.height() - 1 (counted from the top) of a picture
-// kept as bottom-up BGR rows, into an opaque 32-bit image of its width.
-void bgr_rows_into(const ByteBuffer& bgr, int width, int height, int y0, QImage& image) {
-  const std::size_t row_bytes = static_cast<std::size_t>(width) * 3;
-  for (int y = 0; y < image.height(); ++y) {
-    const std::uint8_t* s = bgr.data() + static_cast<std::size_t>(height - 1 - (y0 + y)) * row_bytes;
-    auto* d = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x, s += 3) d[x] = qRgb(s[2], s[1], s[0]);
-  }
-}
-
-// Rows y0 .. y0 + image.height() - 1 of a JPEG or BMP as the control keeps
-// it, into an opaque 32-bit image of its width.
-void kept_rows_into(const PicBoxPicture& picture, int y0, QImage& image) {
-  if (picture.prepared_pixels == nullptr) {
-    bgr_rows_into(picture.bgr_bottom_up, picture.width, picture.height, y0, image);
+// Pixels x0 .. x0 + count - 1 of row y (counted from the top) of a JPEG or
+// BMP as the control keeps it, as opaque 32-bit words.
+void kept_row_into(const PicBoxPicture& picture, int y, int x0, int count, Pixel* out) {
+  if (picture.prepared_pixels != nullptr) {
+    const Pixel* s = picture.prepared_pixels + static_cast<std::size_t>(y) * picture.width + x0;
+    for (int x = 0; x < count; ++x) out[x] = s[x] | 0xFF000000u;
     return;
   }
-  for (int y = 0; y < image.height(); ++y) {
-    const Pixel* s = picture.prepared_pixels + static_cast<std::size_t>(y0 + y) * picture.width;
-    auto* d = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < picture.width; ++x) d[x] = s[x] | 0xFF000000u;
-  }
+  const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * 3;
+  const std::uint8_t* s = picture.bgr_bottom_up.data() +
+                          static_cast<std::size_t>(picture.height - 1 - y) * row_bytes +
+                          static_cast<std::size_t>(x0) * 3;
+  for (int x = 0; x < count; ++x, s += 3) out[x] = qRgb(s[2], s[1], s[0]);
 }
 
-// The whole picture as such an image.
+// The whole picture as an opaque 32-bit image.
 QImage image_of_kept_rows(const PicBoxPicture& picture) {
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
-  if (!image.isNull()) kept_rows_into(picture, 0, image);
+  for (int y = 0; y < image.height(); ++y)
+    kept_row_into(picture, y, 0, picture.width, reinterpret_cast<Pixel*>(image.scanLine(y)));
   return image;
 }
-
-// Rows converted and drawn at a time when a JPEG or BMP is drawn at its own
-// size: the band stays small and in the cache.
-constexpr int kBandRows = 32;
 
 }  // namespace
 
@@ -99,7 +86,7 @@ void PicBox::set_border(int style) {
 
 void PicBox::set_back_color(ColourValue colour) {
   back_color_ = colour;
-  update();
+  face_changed();
 }
 
 bool PicBox::set_pic(ByteBuffer bytes) {
@@ -109,19 +96,19 @@ bool PicBox::set_pic(ByteBuffer bytes) {
 
 void PicBox::set_draw_mode(int mode) {
   draw_mode_ = std::clamp(mode, 0, 2);
-  update();
+  face_changed();
 }
 
 void PicBox::set_initial_draw_mode(int mode) {
   draw_mode_ = std::clamp(mode, 0, 3);
   if (draw_mode_ == kFitWindow) fit_window_to_picture();
-  update();
+  face_changed();
 }
 
 void PicBox::set_play_animation(bool play) {
   play_animation_ = play;
   restart_animation();
-  update();
+  face_changed();
 }
 
 bool PicBox::set_picture(const ByteBuffer& bytes) {
@@ -129,7 +116,7 @@ bool PicBox::set_picture(const ByteBuffer& bytes) {
   frame_ = 0;
   animation_timer_.stop();
   if (bytes.empty()) {
-    update();
+    face_changed();
     return true;
   }
   const PictureFormat kind = recognise_picture_format(bytes.data(), bytes.size());
@@ -170,7 +157,7 @@ bool PicBox::set_picture(const ByteBuffer& bytes) {
     if (draw_mode_ == kFitWindow) fit_window_to_picture();
     restart_animation();
   }
-  update();
+  face_changed();
   return decoded;
 }
 
@@ -193,7 +180,7 @@ void PicBox::next_frame() {
   if (frames.size() < 2) return;
   frame_ = (frame_ + 1) % frames.size();
   restart_animation();
-  update();
+  face_changed();
 }
 
 QRect PicBox::placement(int mode, QSize client, QSize picture) {
@@ -249,51 +236,104 @@ QImage PicBox::frame_image() const {
   return {};
 }
 
-void PicBox::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const QRect client = contentsRect();
-  QColor fill;
-  if (back_color_ == kNoColour)
-    fill = palette().color(QPalette::Button);
-  else
-    fill = QColor(back_color_ & 0xFF, (back_color_ >> 8) & 0xFF, (back_color_ >> 16) & 0xFF);
-  QRect target;
-  if (picture_.kind != PictureFormat::None) {
-    target = placement(draw_mode_, client.size(), QSize(picture_.width, picture_.height));
-    target.translate(client.topLeft());
-  }
-  // A JPEG or BMP at its own size is opaque: drawn in bands straight from
-  // its rows, over a fill only where it leaves the client area uncovered.
-  const bool bgr_kind = picture_.kind == PictureFormat::Jpeg || picture_.kind == PictureFormat::Bmp;
-  const bool banded = bgr_kind && target.size() == QSize(picture_.width, picture_.height);
-  if (!banded || !target.contains(client)) painter.fillRect(client, fill);
-  if (border_ != 0) drawFrame(&painter);
-  if (picture_.kind == PictureFormat::None) return;
+void PicBox::face_changed() {
+  face_ = QImage();
+  update();
+}
 
-  if (banded) {
-    painter.setClipRect(client);
-    QImage band(picture_.width, std::min(kBandRows, picture_.height), QImage::Format_RGB32);
-    for (int top = 0; top < picture_.height && !band.isNull(); top += kBandRows) {
-      const int rows = std::min(kBandRows, picture_.height - top);
-      if (rows < band.height()) band = band.copy(0, 0, picture_.width, rows);
-      kept_rows_into(picture_, top, band);
-      painter.drawImage(target.topLeft() + QPoint(0, top), band);
-    }
-    startup_trace::step("picture control painted");
-    return;
-  }
+PixelGrid PicBox::pixel_grid() const {
+  return grid_ ? *grid_ : default_pixel_grid(*this, contentsRect());
+}
+
+void PicBox::set_pixel_grid(const std::optional<PixelGrid>& grid, bool exact) {
+  // Where the rectangle reaches past the pixels, what lies beneath shows
+  // there: the control is then not opaque, and the toolkit paints the
+  // controls below it first.
+  setAttribute(Qt::WA_OpaquePaintEvent, exact);
+  setAttribute(Qt::WA_NoSystemBackground, exact);
+  if (grid == grid_) return;
+  grid_ = grid;
+  face_changed();
+}
+
+QColor PicBox::fill_colour() const {
+  if (back_color_ == kNoColour) return palette().color(QPalette::Button);
+  return QColor(back_color_ & 0xFF, (back_color_ >> 8) & 0xFF, (back_color_ >> 16) & 0xFF);
+}
+
+bool PicBox::reads_rows(QSize client, QRect* target) const {
+  if (picture_.kind != PictureFormat::Jpeg && picture_.kind != PictureFormat::Bmp) return false;
+  const QSize size(picture_.width, picture_.height);
+  *target = placement(draw_mode_, client, size);
+  return target->size() == size;
+}
+
+QImage PicBox::draw_face(QSize size) const {
+  QImage face(size, QImage::Format_RGB32);
+  if (face.isNull()) return face;
+  face.fill(fill_colour());
+  if (picture_.kind == PictureFormat::None) return face;
+  QPainter painter(&face);
+  const QRect target = placement(draw_mode_, size, QSize(picture_.width, picture_.height));
   const QImage image = frame_image();
   const QScreen* s = screen();
   if (target.size() != image.size() && (!s || s->depth() > 16))
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.setClipRect(client);
   painter.drawImage(target, image);
+  return face;
+}
+
+AreaRect PicBox::compose_face(const AreaRect& rect, std::vector<Pixel>& out) {
+  const PixelGrid grid = pixel_grid();
+  const AreaRect r = intersect(rect, {0, 0, grid.width, grid.height});
+  if (r.empty()) return {};
+  try {
+    out.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  const QSize client(grid.width, grid.height);
+  QRect target;
+  if (reads_rows(client, &target)) {
+    // A JPEG or BMP at its own size is read straight from its rows, over
+    // the fill only where it leaves the client area uncovered.
+    const Pixel fill = fill_colour().rgb();
+    for (int y = 0; y < r.height; ++y) {
+      Pixel* row = out.data() + static_cast<std::size_t>(y) * r.width;
+      const int cy = r.y + y;
+      const int x0 = std::max(r.x, target.left()), x1 = std::min(r.x + r.width, target.right() + 1);
+      if (cy < target.top() || cy > target.bottom() || x0 >= x1) {
+        std::fill(row, row + r.width, fill);
+        continue;
+      }
+      std::fill(row, row + (x0 - r.x), fill);
+      kept_row_into(picture_, cy - target.top(), x0 - target.left(), x1 - x0, row + (x0 - r.x));
+      std::fill(row + (x1 - r.x), row + r.width, fill);
+    }
+    return r;
+  }
+  if (face_.size() != client) face_ = draw_face(client);
+  if (face_.isNull()) return {};
+  for (int y = 0; y < r.height; ++y) {
+    const auto* s = reinterpret_cast<const Pixel*>(face_.constScanLine(r.y + y)) + r.x;
+    std::copy(s, s + r.width, out.data() + static_cast<std::size_t>(y) * r.width);
+  }
+  return r;
+}
+
+void PicBox::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  if (border_ != 0) drawFrame(&painter);
+  grid_painter_.paint(
+      painter, *this, event->region(), pixel_grid(),
+      [this](const AreaRect& rect, std::vector<Pixel>& out) { return compose_face(rect, out); },
+      std::nullopt);
   startup_trace::step("picture control painted");
 }
 
 void PicBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && on_left_press_) {
-    const QPoint p = event->position().toPoint() - contentsRect().topLeft();
+    const QPoint p = picture_point_at(pixel_grid(), device_point_of(*this, *event));
     const Qt::KeyboardModifiers m = event->modifiers();
     const int keys = (m & Qt::ControlModifier ? 1 : 0) + (m & Qt::ShiftModifier ? 2 : 0) +
                      (m & Qt::AltModifier ? 4 : 0);

@@ -10,7 +10,9 @@
 
 #include "common/byte_buffer.h"
 #include "common/colour.h"
+#include "common/pixel_grid.h"
 #include "common/raster.h"
+#include "display/grid_painter.h"
 #include "display/picture.h"
 #include "display/decode/picture_format.h"
 
@@ -36,8 +38,11 @@ struct PicBoxPicture {
 
 // Kind `PicBox`: a child window that shows one picture placed by its draw
 // mode over its fill colour. It never takes the keyboard focus and paints
-// without erasing.
-class PicBox : public QFrame {
+// without erasing. Its client area is a picture of its own, drawn through
+// the same pixel grid as the display area's: on a scaled display each of
+// its pixels is a square of k x k device pixels, and presses arrive in
+// those pixels.
+class PicBox : public QFrame, public PixelGridOwner {
  public:
   enum DrawMode : int { kTopLeft = 0, kStretched = 1, kCentred = 2, kFitWindow = 3 };
 
@@ -66,6 +71,11 @@ class PicBox : public QFrame {
   // Where the picture goes in a client area of the given size.
   static QRect placement(int mode, QSize client, QSize picture);
 
+  PixelGrid pixel_grid() const override;
+  // Where its rectangle reaches past its pixels, the control leaves those
+  // device pixels to what lies beneath it.
+  void set_pixel_grid(const std::optional<PixelGrid>& grid, bool exact) override;
+
   // Left press with x and y in client coordinates (each as an unsigned
   // 16-bit number) and the keys held: 1 Ctrl, 2 Shift, 4 Alt, added.
   void set_left_press_handler(std::function<void(int, int, int)> handler) {
@@ -78,6 +88,18 @@ class PicBox : public QFrame {
 
  private:
   QImage frame_image() const;
+  // The client area's pixels in `rect` (picture pixels), as the grid
+  // painter asks for them.
+  AreaRect compose_face(const AreaRect& rect, std::vector<Pixel>& out);
+  // The client area drawn whole into an image of its size, for the draw
+  // modes and kinds that are not read straight from their rows.
+  QImage draw_face(QSize size) const;
+  // Whether the picture is a JPEG or BMP at its own size, read straight
+  // from its rows; its place in the client area then.
+  bool reads_rows(QSize client, QRect* target) const;
+  QColor fill_colour() const;
+  // Something the face shows has changed.
+  void face_changed();
   void fit_window_to_picture();
   void restart_animation();
   void next_frame();
@@ -90,6 +112,9 @@ class PicBox : public QFrame {
 
   PicBoxPicture picture_;
   std::size_t frame_ = 0;
+  std::optional<PixelGrid> grid_;
+  GridPainter grid_painter_;
+  QImage face_;  // see draw_face; null until needed or after a change
   QTimer animation_timer_;
   std::function<void(int, int, int)> on_left_press_;
 };

@@ -17,6 +17,9 @@ packages=(
   # running: a CJK font and Qt's Chinese translation; a virtual X server
   fonts-wqy-microhei qt6-translations-l10n
   xvfb xauth xdotool x11-utils openbox xclip
+  # scaled displays in the end-to-end tests: Xft.dpi, and a panel that
+  # takes room from the screen's usable area
+  x11-xserver-utils python3-xlib
   # the end-to-end drag source notes the target's XdndFinished
   libxcb1-dev
   # packaging and its checks

@@ -14,6 +14,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "common/pixel_grid.h"
 #include "common/raster.h"
 #include "services/bmp_encoder.h"
 #include "services/qt_raster.h"
@@ -105,6 +106,50 @@ bool capture_widget(QWidget* control, PixelRaster& raster) {
   return true;
 }
 
+// A control that draws on a pixel grid, captured on a scaled display: its
+// window is rendered at the screen's scale, device pixel for device pixel as
+// the screen shows it, and one device pixel of each k x k square of the grid
+// is the picture's pixel. What a sibling above draws over the control is in
+// it, as it is on the screen.
+bool capture_grid(QWidget* control, const PixelGrid& grid, PixelRaster& raster) {
+  QWidget* top = control->window();
+  const qreal dpr = top->devicePixelRatioF();
+  if (grid.width <= 0 || grid.height <= 0 || grid.x < 0 || grid.y < 0 || grid.scale < 1 ||
+      !fits(grid.width, grid.height))
+    return false;
+  const std::int64_t device_width = std::int64_t{grid.x} + std::int64_t{grid.width} * grid.scale;
+  const std::int64_t device_height = std::int64_t{grid.y} + std::int64_t{grid.height} * grid.scale;
+  if (device_width > INT_MAX || device_height > INT_MAX ||
+      !fits(static_cast<int>(device_width), static_cast<int>(device_height)))
+    return false;
+  QImage device(static_cast<int>(device_width), static_cast<int>(device_height),
+                QImage::Format_RGB32);
+  if (device.isNull()) return false;
+  // Parts of the control that lie outside its window stay black.
+  device.fill(Qt::black);
+  device.setDevicePixelRatio(dpr);
+  // The window's client area starts at the image's top-left corner, as it
+  // does on the screen.
+  const QRect source = QRectF(grid.x / dpr, grid.y / dpr, grid.device_width() / dpr,
+                              grid.device_height() / dpr)
+                           .toAlignedRect();
+  top->render(&device, source.topLeft(), QRegion(source),
+              QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  try {
+    raster.pixels.resize(static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  raster.width = grid.width;
+  raster.height = grid.height;
+  for (int y = 0; y < grid.height; ++y) {
+    const auto* line = reinterpret_cast<const Pixel*>(device.constScanLine(grid.y + y * grid.scale));
+    Pixel* out = raster.row(y);
+    for (int x = 0; x < grid.width; ++x) out[x] = line[grid.x + x * grid.scale] & 0x00FFFFFFu;
+  }
+  return true;
+}
+
 // The whole primary screen, opaque; empty without a screen.
 PixelRaster capture_screen() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return {};
@@ -133,7 +178,14 @@ int snapshot_dimension(int captured, int requested) {
 PixelRaster capture_control(std::uintptr_t source_window) {
   PixelRaster raster;
   QWidget* control = source_window == 0 ? nullptr : registry().widget_for(source_window);
-  if (control == nullptr || !capture_widget(control, raster)) return {};
+  if (control == nullptr) return {};
+  // A picture control on a scaled display is captured in its own pixels.
+  const auto* owner = dynamic_cast<const PixelGridOwner*>(control);
+  if (owner != nullptr && (owner->pixel_grid().scale != 1 || control->devicePixelRatioF() != 1.0)) {
+    if (!capture_grid(control, owner->pixel_grid(), raster)) return {};
+    return raster;
+  }
+  if (!capture_widget(control, raster)) return {};
   return raster;
 }
 

@@ -32,6 +32,9 @@ int snapshot_dimension(int captured, int requested);
 // composes it: the control's own painting with the sibling controls stacked
 // above it drawn over it, in the control's size in logical pixels (also on a
 // scaled screen), and never anything of other windows or of the screen's edge.
+// A control that draws on a pixel grid (see common/pixel_grid.h) is captured
+// in its picture pixels, exactly as the screen shows them: on a scaled
+// display one device pixel of each k x k square.
 // Handle 0 captures the whole primary screen. A handle whose widget is gone,
 // or that was never given, yields an empty buffer.
 //

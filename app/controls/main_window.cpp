@@ -12,6 +12,8 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <QUrl>
 
@@ -30,11 +32,13 @@ MainWindow::MainWindow(QSize outer_size)
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::add_control(std::unique_ptr<Control> control, bool tab_stop, int tab_index) {
+  PlanRect place;
   if (QWidget* w = control->widget()) {
     w->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::NoFocus);
     required_client_ = required_client_.united(w->geometry());
+    place = {w->x(), w->y(), w->width(), w->height()};
   }
-  controls_.push_back({std::move(control), tab_stop, tab_index});
+  controls_.push_back({std::move(control), tab_stop, tab_index, place});
 }
 
 Control* MainWindow::control(std::string_view name) const {
@@ -77,6 +81,13 @@ bool MainWindow::event(QEvent* event) {
   // leaves them as they are rather than repainting them all.
   if (event->type() == QEvent::LanguageChange) return true;
   return QWidget::event(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Another screen may have another scale: the window lays itself out for
+  // it where it now stands.
+  if (event->type() == QEvent::ScreenChangeInternal && isVisible()) lay_out(false);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -220,10 +231,77 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   keep_outer_size();
 }
 
+ScreenFacts MainWindow::screen_facts() const {
+  ScreenFacts facts;
+  const QScreen* s = screen();
+  if (s == nullptr) return facts;
+  facts.scale = s->devicePixelRatio();
+  const QRect screen_rect = s->geometry();
+  const QRect usable = s->availableGeometry();
+  facts.screen = {screen_rect.x(), screen_rect.y(), screen_rect.width(), screen_rect.height()};
+  facts.usable = {usable.x(), usable.y(), usable.width(), usable.height()};
+  // The frame is known once the window system has made it; until then the
+  // window counts as frameless and is placed again when it learns better.
+  if (isVisible()) {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    facts.frame = {client.x() - frame.x(), client.y() - frame.y(), frame.right() - client.right(),
+                   frame.bottom() - client.bottom()};
+  }
+  return facts;
+}
+
+void MainWindow::place_on_screen() { lay_out(true); }
+
+void MainWindow::lay_out(bool recentre) {
+  std::vector<PlannedControl> planned;
+  for (const Entry& e : controls_) {
+    QWidget* w = e.control->widget();
+    planned.push_back(
+        {e.place_at_100, w != nullptr && dynamic_cast<PixelGridOwner*>(w) != nullptr, w == nullptr});
+  }
+  planned_for_ = screen_facts();
+  plan_ = plan_window(planned, outer_size_.width(), outer_size_.height(), planned_for_);
+  const bool at_100 = planned_for_.scale == 1.0;
+
+  fitting_ = true;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    QWidget* w = controls_[i].control->widget();
+    if (w == nullptr) continue;
+    const ControlPlan& c = plan_.controls[i];
+    w->setGeometry(c.place.x, c.place.y, c.place.width, c.place.height);
+    if (auto* owner = dynamic_cast<PixelGridOwner*>(w))
+      owner->set_pixel_grid(at_100 ? std::nullopt : std::optional<PixelGrid>(c.grid), c.exact);
+  }
+  // On a scaled display the toolkit asks the window manager for sizes in
+  // steps of one logical pixel, counted from its base size; with the plan's
+  // size as the base, that size itself is one the manager grants.
+  if (!at_100) {
+    setBaseSize(plan_.client.width, plan_.client.height);
+    // The widget hands its base size on only when the window is made.
+    if (QWindow* handle = windowHandle()) handle->setBaseSize(baseSize());
+  }
+  resize(plan_.client.width, plan_.client.height);
+  // A window's position is its frame's.
+  if (recentre) move(plan_.outer.x, plan_.outer.y);
+  fitting_ = false;
+}
+
 void MainWindow::keep_outer_size() {
   if (fitting_ || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen |
                                                      Qt::WindowMinimized)))
     return;
+  const ScreenFacts facts = screen_facts();
+  if (facts.scale != 1.0 || planned_for_.scale != 1.0) {
+    // On a scaled display the window wraps its controls. Once its frame is
+    // known it is placed again, centred in the usable area with the frame;
+    // a new scale lays it out again where it stands.
+    if (facts.scale != planned_for_.scale)
+      lay_out(false);
+    else if (facts.frame != planned_for_.frame)
+      lay_out(true);
+    return;
+  }
   const QRect frame = frameGeometry();
   const QRect client = geometry();
   const QSize decoration(frame.width() - client.width(), frame.height() - client.height());

@@ -9,6 +9,7 @@
 
 #include "app/controls/control_kinds.h"
 #include "app/controls/drop_queue.h"
+#include "app/controls/window_plan.h"
 
 class QMimeData;
 
@@ -63,8 +64,17 @@ class MainWindow : public QWidget {
   // Drops taken and not yet taken in.
   std::size_t drops_waiting() const { return drops_.waiting(); }
 
-  // The outer size the window keeps (frame included).
+  // The outer size the window keeps at 100 % (frame included).
   QSize outer_size() const { return outer_size_; }
+
+  // Lays the window and its controls out for the screen it is on (see
+  // plan_window) and moves it to the plan's place: the loader calls it
+  // once before the window is shown. Later the window lays itself out again
+  // when its frame becomes known, and when it comes to a screen of another
+  // scale.
+  void place_on_screen();
+  // The plan last applied.
+  const WindowPlan& plan() const { return plan_; }
 
   // Work that the first frame does not need: it runs once, on the event
   // loop's turn after the window's first frame has been painted, in the
@@ -74,6 +84,7 @@ class MainWindow : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -89,11 +100,16 @@ class MainWindow : public QWidget {
     std::unique_ptr<Control> control;
     bool tab_stop;
     int tab_index;
+    PlanRect place_at_100;  // where the description puts its widget
   };
 
   bool handle_key(QKeyEvent* key);
   void open_help_file() const;
   void keep_outer_size();
+  ScreenFacts screen_facts() const;
+  // Plans for the screen as it is now and applies the plan; `recentre`
+  // also moves the window to the plan's place.
+  void lay_out(bool recentre);
   bool takes_drop(const QMimeData* data) const;
   void answer_drag(QDragMoveEvent* event) const;
   void run_after_first_frame();
@@ -104,6 +120,8 @@ class MainWindow : public QWidget {
   std::vector<Entry> controls_;
   QRect required_client_;  // where the controls lie; the client area holds it
   bool fitting_ = false;
+  WindowPlan plan_;
+  ScreenFacts planned_for_;  // the facts plan_ was made for
   DropHandler drop_handler_;
   DropQueue drops_{*this};
   bool first_frame_painted_ = false;

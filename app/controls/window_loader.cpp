@@ -15,8 +15,9 @@
 namespace sorvane {
 
 QPoint centred_window_position(QSize screen, QSize outer) {
-  // Integer division in C++ truncates toward zero: (768 - 905) / 2 is -68.
-  return {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2};
+  const PlanRect place =
+      centred_on_screen({0, 0, screen.width(), screen.height()}, outer.width(), outer.height());
+  return {place.x, place.y};
 }
 
 namespace {
@@ -76,8 +77,6 @@ std::unique_ptr<MainWindow> load_main_window(const WindowDescription& descriptio
   startup_trace::step("window icon set");
   window->setFont(QApplication::font());
   window->setAutoFillBackground(true);  // the button-face colour of the palette
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    window->move(centred_window_position(screen->size(), outer));
 
   std::vector<QWidget*> shown_at_start;
   for (const ControlDescription& d : description.controls) {
@@ -105,6 +104,8 @@ std::unique_ptr<MainWindow> load_main_window(const WindowDescription& descriptio
   for (QWidget* w : shown_at_start) w->show();
   startup_trace::step("controls shown");
 
+  // Placed for the screen's scale once every control is there.
+  window->place_on_screen();
   window->raise_created();
   startup_trace::step("created event handled");
 

@@ -58,6 +58,20 @@ def panel_rgb():
     return rgb
 
 
+def enlarged(rgb, width, k):
+    """rgb bytes of a picture `width` pixels wide with every pixel repeated
+    as a k x k square, as a scaled display shows it."""
+    if k == 1:
+        return rgb
+    out = bytearray()
+    row_bytes = width * 3
+    for y in range(len(rgb) // row_bytes):
+        row = rgb[y * row_bytes:(y + 1) * row_bytes]
+        wide = b"".join(row[i:i + 3] * k for i in range(0, row_bytes, 3))
+        out += wide * k
+    return bytes(out)
+
+
 class Drag:
     """A drag from another program, as that program tells it line by line
     on its standard output: "dragging", "accepts", "copied T" or "ignored
@@ -88,19 +102,32 @@ class Drag:
 
 
 class RunningSorvane:
-    def __init__(self, session):
+    """The program and its main window. `pixel_scale`: the device pixels a
+    picture pixel takes each way on the screen (k on a scaled display),
+    by which the picture controls' rectangles are enlarged."""
+
+    def __init__(self, session, pixel_scale=1):
         self.session = session
+        self.k = pixel_scale
         self.process = session.start([program_path()])
         self.window = session.find_window("Sorvane", pid=self.process.pid)
-        left, top, _w, _h = session.geometry(self.window)
-        self.origin = (left, top)
+        self.origin = (0, 0)
         # The panel is painted over the pictures under it, so once the screen
-        # shows it the whole first frame is there.
-        session.wait_region(self.screen_rect(PANEL), panel_rgb(), what="the first frame's panel")
+        # shows it the whole first frame is there. On a scaled display the
+        # window may first be placed again, once it knows its frame.
+        expected_panel = enlarged(panel_rgb(), PANEL[2], self.k)
+
+        def first_frame():
+            left, top, _w, _h = session.geometry(self.window)
+            self.origin = (left, top)
+            return session.region(self.screen_rect(PANEL)) == expected_panel
+
+        wait_until(first_frame, 20, "the first frame's panel")
 
     def screen_rect(self, rect):
-        """A client-area rectangle in screen coordinates."""
-        x, y, w, h = rect
+        """A client-area rectangle of the picture controls in screen
+        coordinates (at 100 %, any client-area rectangle)."""
+        x, y, w, h = (v * self.k for v in rect)
         return (self.origin[0] + x, self.origin[1] + y, w, h)
 
     def close(self):

@@ -134,13 +134,21 @@ def _free_display():
 class XvfbSession:
     """An Xvfb server for the length of a `with` block."""
 
-    def __init__(self, width=1920, height=1080, depth=24, window_manager=False):
+    def __init__(self, width=1920, height=1080, depth=24, window_manager=False, dpi=None,
+                 panel_height=0):
+        """`dpi`: the X resources' Xft.dpi, which sets a desktop's display
+        scale (96 is 100 %). `panel_height`: a taskbar of that many pixels
+        along the bottom edge, reserved from the usable area (needs the
+        window manager)."""
         self.size = (width, height)
         self.depth = depth
         self.window_manager = window_manager
+        self.dpi = dpi
+        self.panel_height = panel_height
         self.display = None
         self._server = None
         self._wm = None
+        self._panel = None
         self.env = None
 
     def __enter__(self):
@@ -162,8 +170,15 @@ class XvfbSession:
 
         try:
             wait_until(answers, TIMEOUT, f"Xvfb {self.display} to answer")
+            if self.dpi is not None:
+                subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {self.dpi}\n", text=True,
+                               env=self.env, check=True, timeout=30)
+                if under_wine():
+                    set_wine_dpi(self.env, self.dpi)
             if self.window_manager:
                 self._start_window_manager()
+            if self.panel_height:
+                self._start_panel()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -176,6 +191,24 @@ class XvfbSession:
         wait_until(lambda: "window id" in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
             capture_output=True, text=True).stdout, TIMEOUT, "openbox to manage the screen")
+
+    def _start_panel(self):
+        self._panel = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                              "screen_panel.py"), str(self.panel_height)],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        usable = (0, 0, self.size[0], self.size[1] - self.panel_height)
+        wait_until(lambda: self.work_area() == usable, TIMEOUT,
+                   lambda: f"the work area to become {usable} (it is {self.work_area()})")
+
+    def work_area(self):
+        """(left, top, width, height) of the window manager's work area: the
+        screen less its panels; the whole screen without a window manager."""
+        out = subprocess.run(["xprop", "-root", "_NET_WORKAREA"], env=self.env,
+                             capture_output=True, text=True).stdout
+        if "=" not in out:
+            return (0, 0, *self.size)
+        return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
 
     def frame_extents(self, window, timeout=10):
         """(left, right, top, bottom) of the frame the window manager drew,
@@ -193,7 +226,12 @@ class XvfbSession:
     def __exit__(self, *exc):
         # Windows programs leave wine's server and desktop process behind,
         # tied to this screen; they go with it.
+        if self.dpi is not None and under_wine():
+            set_wine_dpi(self.env, 96)
         stop_wine_server(self.env)
+        if self._panel and self._panel.poll() is None:
+            self._panel.terminate()
+            self._panel.wait(5)
         if self._wm and self._wm.poll() is None:
             self._wm.terminate()
             self._wm.wait(5)
@@ -434,6 +472,23 @@ def launcher():
 
 def under_wine():
     return bool(os.environ.get("SORVANE_LAUNCHER"))
+
+
+# Where wine keeps the display's scale, as Windows keeps its own: the system
+# DPI, 96 at 100 %.
+WINE_DPI_KEYS = [r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"]
+
+
+def set_wine_dpi(env, dpi):
+    """Sets the wine prefix's display scale (LogPixels) for the programs
+    started after it."""
+    for key in WINE_DPI_KEYS:
+        result = subprocess.run([*launcher(), "reg", "add", key, "/v", "LogPixels", "/t",
+                                 "REG_DWORD", "/d", str(dpi), "/f"], env=env,
+                                capture_output=True, text=True, errors="replace", timeout=120)
+        if result.returncode != 0:
+            raise X11Error(f"wine's reg could not set LogPixels in {key} to {dpi} "
+                           f"(status {result.returncode}): {result.stdout} {result.stderr}")
 
 
 def stop_wine_server(env):

@@ -1,0 +1,117 @@
+#include "display/grid_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
+#include <QWidget>
+
+#include "services/qt_raster.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr int kBandRows = 32;
+
+// The widget's top-left corner in its window's client area, logical pixels.
+QPointF position_in_window(const QWidget& widget) {
+  return widget.mapTo(widget.window(), QPointF(0, 0));
+}
+
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+PixelGrid default_pixel_grid(const QWidget& widget, const QRect& contents) {
+  const qreal dpr = widget.devicePixelRatioF();
+  const QPointF at = (position_in_window(widget) + QPointF(contents.topLeft())) * dpr;
+  return {static_cast<int>(std::ceil(at.x() - 1e-6)), static_cast<int>(std::ceil(at.y() - 1e-6)), 1,
+          contents.width(), contents.height()};
+}
+
+QRect widget_rect_of(const QWidget& widget, const PixelGrid& grid, const AreaRect& rect) {
+  const qreal dpr = widget.devicePixelRatioF();
+  const QRectF device(grid.x + rect.x * grid.scale, grid.y + rect.y * grid.scale,
+                      rect.width * grid.scale, rect.height * grid.scale);
+  const QRectF logical(device.topLeft() / dpr, device.size() / dpr);
+  return logical.translated(-position_in_window(widget)).toAlignedRect();
+}
+
+QPoint device_point_at(const QWidget& widget, const QPointF& point) {
+  const QPointF device = point * widget.devicePixelRatioF();
+  // A pointer on the window system's device pixels arrives as a fraction of
+  // them in logical pixels; the small allowance takes it back to its pixel.
+  return {static_cast<int>(std::floor(device.x() + 1e-3)),
+          static_cast<int>(std::floor(device.y() + 1e-3))};
+}
+
+QPoint device_point_of(const QWidget& widget, const QMouseEvent& event) {
+  const QPointF in_window = position_in_window(widget) + event.position();
+  QPointF point = event.scenePosition();
+  // An event made by hand may carry the widget's coordinates as the
+  // window's; the widget's own are then the ones to go by.
+  if (std::fabs(point.x() - in_window.x()) >= 1 || std::fabs(point.y() - in_window.y()) >= 1)
+    point = in_window;
+  return device_point_at(widget, point);
+}
+
+QPoint picture_point_at(const PixelGrid& grid, const QPoint& device) {
+  return {floor_div(device.x() - grid.x, grid.scale), floor_div(device.y() - grid.y, grid.scale)};
+}
+
+void GridPainter::paint(QPainter& painter, const QWidget& widget, const QRegion& region,
+                        const PixelGrid& grid, const ComposeRect& compose,
+                        std::optional<QColor> fringe) {
+  // From the widget's logical pixels to the device pixels painted on (the
+  // window's backing store, or an image a capture renders into).
+  const QTransform to_device = painter.deviceTransform();
+  const QPointF window_origin = to_device.map(-position_in_window(widget));
+  const QPoint origin(qRound(window_origin.x()), qRound(window_origin.y()));
+  const QRect pixels(origin.x() + grid.x, origin.y() + grid.y, grid.device_width(),
+                     grid.device_height());
+  const QRect dirty = to_device.mapRect(QRectF(region.boundingRect())).toAlignedRect();
+
+  painter.save();
+  // Draw in device pixels: nothing the toolkit scales or smooths.
+  painter.setWorldTransform(to_device.inverted(), false);
+  if (fringe) {
+    const QRect widget_pixels = to_device.mapRect(QRectF(widget.rect())).toAlignedRect() & dirty;
+    for (const QRect& r : QRegion(widget_pixels) - QRegion(pixels)) painter.fillRect(r, *fringe);
+  }
+  const QRect needed = dirty & pixels;
+  if (!needed.isEmpty()) {
+    const int k = grid.scale;
+    const int left = (needed.left() - pixels.left()) / k;
+    const int right = (needed.right() + 1 - pixels.left() + k - 1) / k;
+    const int top = (needed.top() - pixels.top()) / k;
+    const int bottom = (needed.bottom() + 1 - pixels.top() + k - 1) / k;
+    for (int y = top; y < bottom; y += kBandRows) {
+      const AreaRect band{left, y, right - left, std::min(kBandRows, bottom - y)};
+      const AreaRect composed = compose(band, band_);
+      if (composed.empty()) continue;
+      const QPoint at(pixels.left() + composed.x * k, pixels.top() + composed.y * k);
+      if (k == 1) {
+        painter.drawImage(at, rgb32_view(static_cast<const Pixel*>(band_.data()), composed.width,
+                                         composed.height));
+        continue;
+      }
+      const int w = composed.width * k, h = composed.height * k;
+      try {
+        enlarged_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      } catch (const std::bad_alloc&) {
+        continue;
+      }
+      enlarge_pixels(band_.data(), static_cast<std::size_t>(composed.width), composed.width,
+                     composed.height, k, enlarged_.data(), static_cast<std::size_t>(w));
+      painter.drawImage(at, rgb32_view(static_cast<const Pixel*>(enlarged_.data()), w, h));
+    }
+  }
+  painter.restore();
+}
+
+}  // namespace sorvane
