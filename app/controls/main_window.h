@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "app/controls/control_kinds.h"
-#include "app/controls/window_plan.h"
 #include "app/controls/drop_queue.h"
+#include "app/controls/window_plan.h"
 
 class QMimeData;
 
