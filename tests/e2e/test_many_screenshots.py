@@ -104,9 +104,12 @@ class ManyScreenshotsTest(WithRunningSorvane):
         memory = resident_mib(self.app.process, self.session.env)
         print(f"resident memory at start {at_start:.1f} MiB, after {COUNT} pasted "
               f"3840 x 2160 screenshots {memory:.1f} MiB")
-        self.assertLessEqual(memory - at_start, GROWTH_GOAL_MIB)
-        if not under_wine():
-            self.assertLessEqual(memory, MEMORY_GOAL_MIB)
+        # Under a sanitizer the process also holds its shadow memory and the
+        # freed blocks it keeps in quarantine: there only the steps count.
+        if not os.environ.get("SORVANE_SANITIZED"):
+            self.assertLessEqual(memory - at_start, GROWTH_GOAL_MIB)
+            if not under_wine():
+                self.assertLessEqual(memory, MEMORY_GOAL_MIB)
 
         for n in range(COUNT - 1, -1, -1):
             self.session.key(self.app.window, "ctrl+z")
