@@ -520,7 +520,13 @@ TEST_F(Commands, EveryPictureIsDecodedOnceAndMovesDecodeNothing) {
     QApplication::sendEvent(window.get(), &enter);
     QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &dropped);
-    QCoreApplication::processEvents();
+    // The drop is taken in from the event loop (on Windows a moment after
+    // it): until then nothing is decoded.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (window->drops_waiting() > 0 && std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(window->drops_waiting(), 0u);
   };
   const struct {
     const char* name;
