@@ -6,9 +6,6 @@ Usage: make_seeds.py OUTPUT_DIR
 
 OUTPUT_DIR/files   one file per seed, for fuzz_load_picture,
                    fuzz_decode_object_picture and fuzz_intake_picture
-OUTPUT_DIR/region  the same files behind an 8-byte rectangle (left, top,
-                   width, height as little-endian signed 16-bit numbers),
-                   for fuzz_picture_region
 """
 import io
 import os
@@ -151,15 +148,10 @@ def seeds():
 def main():
     out = sys.argv[1]
     files = os.path.join(out, "files")
-    region = os.path.join(out, "region")
     os.makedirs(files, exist_ok=True)
-    os.makedirs(region, exist_ok=True)
-    rects = [(0, 0, 460, 878), (3, 2, 5, 4), (-4, -4, 9, 9), (10, 0, 1, 100)]
-    for i, (name, data) in enumerate(sorted(seeds().items())):
+    for name, data in sorted(seeds().items()):
         with open(os.path.join(files, name), "wb") as f:
             f.write(data)
-        with open(os.path.join(region, name), "wb") as f:
-            f.write(struct.pack("<4h", *rects[i % len(rects)]) + data)
 
 
 if __name__ == "__main__":

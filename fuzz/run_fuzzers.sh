@@ -27,16 +27,13 @@ if [ ! -d "$seeds/files" ] || [ "$here/make_seeds.py" -nt "$seeds/files" ]; then
 fi
 
 status=0
-for target in load_picture decode_object_picture picture_region intake_picture place_background; do
+for target in load_picture decode_object_picture intake_picture place_background; do
   program=$build/fuzz/fuzz_$target
   if [ ! -x "$program" ]; then
     echo "missing $program (build the fuzz directory first)" >&2
     exit 2
   fi
-  case $target in
-    picture_region) seed_dir=$seeds/region ;;
-    *) seed_dir=$seeds/files ;;
-  esac
+  seed_dir=$seeds/files
   work=$build/fuzz-runs/$target
   rm -rf "$work"
   mkdir -p "$work/corpus"

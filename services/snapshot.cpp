@@ -14,6 +14,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "common/byte_buffer.h"
 #include "common/pixel_grid.h"
 #include "common/raster.h"
 #include "display/decode/bmp_encoder.h"
@@ -63,11 +64,11 @@ HandleRegistry& registry() {
 }
 
 // Would a BMP of w x h pixels, and the 32-bit image it is made from, fit a
-// byte buffer's signed 32-bit length?
+// byte buffer?
 bool fits(int w, int h) {
-  const auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-  const std::uint64_t pixels = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
-  return pixels <= limit / 4 && kBmpPixelDataOffset + bmp24_stride(w) * static_cast<std::uint64_t>(h) <= limit;
+  return bmp24_fits(w, h) &&
+         static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) <=
+             kMaxBufferBytes / sizeof(Pixel);
 }
 
 // The control's rectangle as its top-level window composes it: the window is

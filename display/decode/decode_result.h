@@ -21,7 +21,6 @@ enum class DecodeFailure {
   BadData,        // damaged compressed data or structure of one of our own parsers
   LibraryError,   // libjpeg, libpng or libwebp rejected the file
   OutOfMemory,    // an allocation failed
-  ChoiceFailed,   // the caller's choice of a rectangle threw
 };
 
 // The enumerator's name, for test output.
@@ -38,7 +37,6 @@ constexpr const char* decode_failure_name(DecodeFailure f) {
     case DecodeFailure::BadData: return "BadData";
     case DecodeFailure::LibraryError: return "LibraryError";
     case DecodeFailure::OutOfMemory: return "OutOfMemory";
-    case DecodeFailure::ChoiceFailed: return "ChoiceFailed";
   }
   return "?";
 }

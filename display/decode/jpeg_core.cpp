@@ -110,16 +110,9 @@ void cmyk_to_pixels(const JSAMPLE* in, Pixel* out, int count, bool inverted) {
   }
 }
 
-int clamp_to(std::int64_t v, int hi) {
-  return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, 0), hi));
-}
-
-// The rows and columns to read, chosen once the header is known.
+// How the rows are delivered, chosen once the header is known.
 struct JpegPlan {
-  bool cmyk;                // CMYK samples converted here; else pixel order from the library
-  int left, top, right, bottom;  // the delivered rectangle
-  int first_row;            // first row to read (0 for progressive files)
-  JDIMENSION crop_x;        // first column the library decodes
+  bool cmyk;  // CMYK samples converted here; else pixel order from the library
 };
 
 // Reads the header and checks the picture against the limits; sets the
@@ -175,90 +168,29 @@ DecodeFailure read_header(jpeg_decompress_struct& cinfo, MemorySource& src, Scan
   return DecodeFailure::None;
 }
 
-// Starts the decompression and chooses the rectangle, the first row and the
-// columns to decode. An empty rectangle leaves plan.right <= plan.left or
-// plan.bottom <= plan.top and nothing more to do.
-DecodeFailure choose_rows_and_columns(jpeg_decompress_struct& cinfo, JpegJob& job,
-                                      JpegPlan& plan) {
+// Starts the decompression and reads every row into memory from
+// `allocate`: straight into the output for pixel-order rows, through the
+// library's row buffer for CMYK. Stops after the last row: what follows
+// cannot change the pixels, so the decode does not read on to the end
+// marker.
+DecodeFailure read_rows(jpeg_decompress_struct& cinfo, JpegJob& job, const JpegPlan& plan) {
   const JDIMENSION w = cinfo.image_width, h = cinfo.image_height;
   jpeg_start_decompress(&cinfo);
   if (cinfo.output_width != w || cinfo.output_height != h) return DecodeFailure::LibraryError;
-
-  int left = 0, top = 0, right = static_cast<int>(w), bottom = static_cast<int>(h);
-  if (job.crop && job.choose_rectangle != nullptr) job.choose_rectangle(job, job.choose_context);
-  if (job.crop) {
-    left = clamp_to(job.left, right);
-    top = clamp_to(job.top, bottom);
-    right = clamp_to(job.right, right);
-    bottom = clamp_to(job.bottom, bottom);
-  }
-  plan.left = left;
-  plan.top = top;
-  plan.right = right;
-  plan.bottom = bottom;
-  job.out_left = left;
-  job.out_top = top;
-  job.out_width = right > left ? right - left : 0;
-  job.out_height = bottom > top ? bottom - top : 0;
-  if (job.out_width == 0 || job.out_height == 0) return DecodeFailure::None;
-
-  // Columns: libjpeg-turbo decodes whole iMCU columns. The upsampler needs
-  // the neighbouring column to give the edge pixels exactly as a full-width
-  // decode does, so the crop is widened by one iMCU column on either side.
-  //
-  // Progressive files are smoothed block by block against their neighbours
-  // (libjpeg's default block smoothing), so a cropped or skipped decode
-  // would smooth its edges differently from the full decode. They are
-  // decoded full width from the first row, stopping after the last needed
-  // row.
-  const bool progressive = cinfo.progressive_mode != 0;
-  plan.first_row = progressive ? 0 : top;
-  JDIMENSION crop_x = 0, crop_width = w;
-  if (!progressive && (left > 0 || right < static_cast<int>(w))) {
-    const int imcu = cinfo.max_h_samp_factor * cinfo.min_DCT_scaled_size;
-    const int from = left > imcu ? left - imcu : 0;
-    const int to = std::min(static_cast<int>(w), right + imcu);
-    crop_x = static_cast<JDIMENSION>(from);
-    crop_width = static_cast<JDIMENSION>(to - from);
-    if (crop_width < w) jpeg_crop_scanline(&cinfo, &crop_x, &crop_width);
-  }
-  if (crop_x > static_cast<JDIMENSION>(left) ||
-      crop_x + cinfo.output_width < static_cast<JDIMENSION>(right))
-    return DecodeFailure::LibraryError;
-  plan.crop_x = crop_x;
-  return DecodeFailure::None;
-}
-
-// Reads the planned rows into memory from `allocate`: straight into the
-// output for whole-width pixel-order rows, else through the library's row
-// buffer. Stops after the last needed row: what follows cannot change the
-// pixels, so the decode does not read on to the end marker.
-DecodeFailure read_rows(jpeg_decompress_struct& cinfo, JpegJob& job, const JpegPlan& plan) {
-  const JDIMENSION w = cinfo.image_width;
-  const int top = plan.top, bottom = plan.bottom;
-  Pixel* const out = job.allocate(job.sink, job.out_width, job.out_height);
+  const int width = static_cast<int>(w), height = static_cast<int>(h);
+  Pixel* const out = job.allocate(job.sink, width, height);
   if (out == nullptr) return DecodeFailure::OutOfMemory;
-  const int out_w = job.out_width;
 
-  if (plan.first_row > 0 &&
-      jpeg_skip_scanlines(&cinfo, static_cast<JDIMENSION>(plan.first_row)) !=
-          static_cast<JDIMENSION>(plan.first_row))
-    return DecodeFailure::LibraryError;
-
-  const bool direct = !plan.cmyk && plan.crop_x == 0 && cinfo.output_width == w &&
-                      plan.left == 0 && plan.right == static_cast<int>(w) &&
-                      plan.first_row == top;
-  if (direct) {
+  if (!plan.cmyk) {
     JSAMPROW rows[kRowBatch];
-    while (cinfo.output_scanline < static_cast<JDIMENSION>(bottom)) {
+    while (cinfo.output_scanline < h) {
       const int y = static_cast<int>(cinfo.output_scanline);
-      const int n = std::min(kRowBatch, bottom - y);
+      const int n = std::min(kRowBatch, height - y);
       for (int i = 0; i < n; ++i)
-        rows[i] = reinterpret_cast<JSAMPROW>(out + static_cast<std::size_t>(y - top + i) * out_w);
+        rows[i] = reinterpret_cast<JSAMPROW>(out + static_cast<std::size_t>(y + i) * width);
       const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n));
       if (got == 0) return DecodeFailure::LibraryError;
-      make_opaque(out + static_cast<std::size_t>(y - top) * out_w,
-                  static_cast<int>(got) * out_w);
+      make_opaque(out + static_cast<std::size_t>(y) * width, static_cast<int>(got) * width);
     }
     return DecodeFailure::None;
   }
@@ -268,24 +200,14 @@ DecodeFailure read_rows(jpeg_decompress_struct& cinfo, JpegJob& job, const JpegP
       reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
       cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components),
       static_cast<JDIMENSION>(batch));
-  const int skip = plan.left - static_cast<int>(plan.crop_x);
-  const int comps = cinfo.output_components;
-  while (cinfo.output_scanline < static_cast<JDIMENSION>(bottom)) {
+  while (cinfo.output_scanline < h) {
     const int y = static_cast<int>(cinfo.output_scanline);
-    const int n = std::min(batch, bottom - y);
+    const int n = std::min(batch, height - y);
     const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n));
     if (got == 0) return DecodeFailure::LibraryError;
-    for (JDIMENSION i = 0; i < got; ++i) {
-      if (y + static_cast<int>(i) < top) continue;  // read only for smoothing's sake
-      Pixel* dst = out + static_cast<std::size_t>(y - top + static_cast<int>(i)) * out_w;
-      const JSAMPLE* in = rows[i] + static_cast<std::size_t>(skip) * comps;
-      if (plan.cmyk) {
-        cmyk_to_pixels(in, dst, out_w, cinfo.saw_Adobe_marker != 0);
-      } else {
-        std::memcpy(dst, in, static_cast<std::size_t>(out_w) * sizeof(Pixel));
-        make_opaque(dst, out_w);
-      }
-    }
+    for (JDIMENSION i = 0; i < got; ++i)
+      cmyk_to_pixels(rows[i], out + static_cast<std::size_t>(y + static_cast<int>(i)) * width,
+                     width, cinfo.saw_Adobe_marker != 0);
   }
   return DecodeFailure::None;
 }
@@ -323,8 +245,6 @@ DecodeFailure run_jpeg_job(JpegJob& job) {
   const bool finished = run_jpeg_guarded(decompressor.err, [&] {
     failure = read_header(cinfo, src, scans, job, plan);
     if (failure != DecodeFailure::None) return;
-    failure = choose_rows_and_columns(cinfo, job, plan);
-    if (failure != DecodeFailure::None || job.out_width == 0 || job.out_height == 0) return;
     failure = read_rows(cinfo, job, plan);
   });
   if (!finished) return library_failure(decompressor.err, scans);

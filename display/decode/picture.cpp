@@ -1,6 +1,6 @@
 // The two entry points of picture decoding: the general loader (an opaque
 // raster) and the object-picture decoder (frames with transparency and a
-// transparent colour), plus the region decode used for backgrounds.
+// transparent colour).
 #include "display/decode/picture.h"
 
 #include <algorithm>
@@ -152,64 +152,6 @@ Picture decode_object_picture(const std::uint8_t* data, std::size_t size,
 Picture decode_object_picture(const std::uint8_t* data, std::size_t size,
                               ColourValue transparent, bool automatic) {
   return decode_object_picture(data, size, transparent, automatic, kDefaultDecodeLimits);
-}
-
-DecodeResult<PictureRegion> load_picture_region_with_reason(
-    const std::uint8_t* data, std::size_t size,
-    const std::function<PictureRect(int picture_width, int picture_height)>& choose,
-    const DecodeLimits& limits) {
-  if (data == nullptr || size == 0) return DecodeFailure::Empty;
-  const PictureFormat format = recognise_picture_format(data, size);
-  if (format == PictureFormat::None) return DecodeFailure::UnknownFormat;
-  if (!choose) return DecodeFailure::ChoiceFailed;
-  if (format == PictureFormat::Jpeg) return decode_jpeg_region(data, size, choose, limits);
-
-  DecodeResult<PixelRaster> whole = load_picture_with_reason(data, size, limits);
-  if (!whole) return whole.failure();
-  PictureRect want;
-  try {
-    want = choose(whole->width, whole->height);
-  } catch (...) {
-    return DecodeFailure::ChoiceFailed;
-  }
-  PictureRegion region;
-  region.picture_width = whole->width;
-  region.picture_height = whole->height;
-  const auto clamp = [](std::int64_t v, int hi) {
-    return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, 0), hi));
-  };
-  const int l = clamp(want.left, whole->width);
-  const int t = clamp(want.top, whole->height);
-  const int r = clamp(static_cast<std::int64_t>(want.left) + std::max(want.width, 0), whole->width);
-  const int b = clamp(static_cast<std::int64_t>(want.top) + std::max(want.height, 0), whole->height);
-  region.left = l;
-  region.top = t;
-  if (r <= l || b <= t) return region;
-  if (l == 0 && t == 0 && r == whole->width && b == whole->height) {
-    region.pixels = std::move(*whole);
-    return region;
-  }
-  PixelRaster& out = region.pixels;
-  const DecodeFailure allocated = allocate_raster(out, r - l, b - t);
-  if (allocated != DecodeFailure::None) return allocated;
-  for (int y = t; y < b; ++y)
-    std::memcpy(out.row(y - t), whole->row(y) + l, static_cast<std::size_t>(r - l) * sizeof(Pixel));
-  return region;
-}
-
-std::optional<PictureRegion> load_picture_region(
-    const std::uint8_t* data, std::size_t size,
-    const std::function<PictureRect(int picture_width, int picture_height)>& choose,
-    const DecodeLimits& limits) {
-  return load_picture_region_with_reason(data, size, choose, limits).take();
-}
-
-std::optional<PictureRegion> load_picture_region(const std::uint8_t* data, std::size_t size,
-                                                 int left, int top, int width, int height,
-                                                 const DecodeLimits& limits) {
-  const PictureRect fixed{left, top, width, height};
-  return load_picture_region(
-      data, size, [fixed](int, int) { return fixed; }, limits);
 }
 
 }  // namespace sorvane

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -60,44 +59,5 @@ std::optional<PixelRaster> load_picture(const std::uint8_t* data, std::size_t si
 Picture decode_object_picture(const std::uint8_t* data, std::size_t size,
                               ColourValue transparent, bool automatic,
                               const DecodeLimits& limits);
-
-// Part of a picture as the general loader decodes it: the whole picture's
-// size, and the pixels of a requested rectangle clipped to the picture.
-struct PictureRegion {
-  int picture_width = 0;   // size of the whole picture
-  int picture_height = 0;
-  int left = 0;            // where `pixels` lies in the picture
-  int top = 0;
-  PixelRaster pixels;      // empty when the rectangle misses the picture
-};
-
-// A rectangle in picture coordinates.
-struct PictureRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
-
-// Decodes only what the rectangle (left, top, width, height) in picture
-// coordinates needs and gives exactly the pixels that cropping load_picture's
-// raster would give. JPEG decodes only the needed rows and columns; other
-// formats are decoded whole and cropped. Nothing when load_picture's
-// recognition or the decode fails.
-std::optional<PictureRegion> load_picture_region(const std::uint8_t* data, std::size_t size,
-                                                 int left, int top, int width, int height,
-                                                 const DecodeLimits& limits = kDefaultDecodeLimits);
-inline std::optional<PictureRegion> load_picture_region(const ByteBuffer& bytes, int left,
-                                                        int top, int width, int height) {
-  return load_picture_region(bytes.data(), bytes.size(), left, top, width, height);
-}
-
-// The same, with the rectangle chosen from the picture's size once that is
-// known (for placements that depend on it, such as centring); `choose` is
-// called exactly once for every picture that gets that far.
-std::optional<PictureRegion> load_picture_region(
-    const std::uint8_t* data, std::size_t size,
-    const std::function<PictureRect(int picture_width, int picture_height)>& choose,
-    const DecodeLimits& limits = kDefaultDecodeLimits);
 
 }  // namespace sorvane

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "common/colour.h"
 #include "common/raster.h"
@@ -24,13 +23,6 @@ namespace sorvane {
 // pixels (grey samples copied into all three channels; CMYK converted).
 DecodeResult<PixelRaster> decode_jpeg(const std::uint8_t* data, std::size_t size,
                                        const DecodeLimits& limits = kDefaultDecodeLimits);
-
-// The pixels of one rectangle of a JPEG (clipped to the picture), decoding
-// only the rows and columns needed; pixel for pixel what decode_jpeg gives.
-DecodeResult<PictureRegion> decode_jpeg_region(
-    const std::uint8_t* data, std::size_t size,
-    const std::function<PictureRect(int picture_width, int picture_height)>& choose,
-    const DecodeLimits& limits = kDefaultDecodeLimits);
 
 // PNG through libpng: one frame with T = 255 - alpha (opaque without alpha),
 // delay 0 and no transparent colour.
@@ -87,7 +79,7 @@ DecodeResult<PixelRaster> decode_picture_as(PictureFormat format, const std::uin
 // white + (colour - white) * (255 - T) / 255, rounded, with T = 0 after.
 void composite_over_white(PixelRaster& raster);
 
-// load_picture, decode_object_picture and load_picture_region of
+// load_picture and decode_object_picture of
 // display/picture.h with the reason for a failure. The public entry points
 // give exactly these values, or the empty result where these give a reason.
 DecodeResult<PixelRaster> load_picture_with_reason(const std::uint8_t* data, std::size_t size,
@@ -96,9 +88,5 @@ DecodeResult<Picture> decode_object_picture_with_reason(const std::uint8_t* data
                                                         std::size_t size,
                                                         ColourValue transparent, bool automatic,
                                                         const DecodeLimits& limits);
-DecodeResult<PictureRegion> load_picture_region_with_reason(
-    const std::uint8_t* data, std::size_t size,
-    const std::function<PictureRect(int picture_width, int picture_height)>& choose,
-    const DecodeLimits& limits);
 
 }  // namespace sorvane

@@ -90,8 +90,7 @@ IntakeFailure intake_failure_for(DecodeFailure failure) {
     case DecodeFailure::BadHeader:
     case DecodeFailure::Unsupported:
     case DecodeFailure::BadData:
-    case DecodeFailure::LibraryError:
-    case DecodeFailure::ChoiceFailed: break;
+    case DecodeFailure::LibraryError: break;
   }
   return IntakeFailure::Damaged;
 }

@@ -3,8 +3,6 @@
 //  - a 6000 x 4000 photo-like JPEG through load_picture, and through libjpeg
 //    alone (memory source, pixel-order output, scanlines straight into a
 //    freshly allocated raster of 32-bit pixels);
-//  - the background rebuild's region decode (the 460 x 878 top-left part of
-//    the same JPEG) against the full load_picture, with peak heap use;
 //  - a 460 x 879 RGBA PNG through decode_object_picture, and through libpng
 //    alone (rows straight into a freshly allocated raster).
 // The pictures are made when the program starts.
@@ -160,23 +158,6 @@ void BM_Jpeg6000x4000_BareLibjpeg(benchmark::State& state) {
   }
 }
 
-// The display area's background: the 460 x 878 top-left rectangle.
-void BM_Jpeg6000x4000_Region460x878(benchmark::State& state) {
-  const ByteBuffer& file = photo_jpeg();
-  std::size_t peak = 0;
-  for (auto _ : state) {
-    const std::size_t base = bench::heap_reset_peak();
-    std::optional<PictureRegion> r = load_picture_region(file, 0, 0, 460, 878);
-    peak = std::max(peak, bench::heap_peak() - base);
-    if (!r || r->pixels.width != 460) {
-      state.SkipWithError("decode failed");
-      break;
-    }
-    benchmark::DoNotOptimize(r->pixels.pixels.data());
-  }
-  report_peak(state, peak);
-}
-
 // ---------------------------------------------------------------- PNG
 
 void BM_Png460x879Rgba_DecodeObjectPicture(benchmark::State& state) {
@@ -230,7 +211,6 @@ void BM_Png460x879Rgba_BareLibpng(benchmark::State& state) {
 
 BENCHMARK(BM_Jpeg6000x4000_LoadPicture)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Jpeg6000x4000_BareLibjpeg)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Jpeg6000x4000_Region460x878)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Png460x879Rgba_DecodeObjectPicture)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Png460x879Rgba_BareLibpng)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -64,13 +64,6 @@ TEST_P(FuzzCaseTest, DecodesSafely) {
     EXPECT_EQ(r.has_value(), e.loads);
     EXPECT_EQ(p.frames.size(), e.object_frames);
   }
-  const std::optional<PictureRegion> region = load_picture_region(bytes, 3, 5, 460, 878);
-  EXPECT_EQ(region.has_value(), r.has_value());
-  if (region && r) {
-    for (int y = 0; y < region->pixels.height; ++y)
-      for (int x = 0; x < region->pixels.width; ++x)
-        ASSERT_EQ(region->pixels.at(x, y), r->at(x + region->left, y + region->top));
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FuzzCaseTest, ::testing::ValuesIn(fuzz_case_files()),

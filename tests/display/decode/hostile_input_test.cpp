@@ -236,13 +236,9 @@ TEST_P(HostileInputTest, GivesNothing) {
   ASSERT_NE(recognise_picture_format(data, size), PictureFormat::None);
   EXPECT_FALSE(load_picture(data, size, row.limits).has_value());
   EXPECT_TRUE(decode_object_picture(data, size, kNoColour, true, row.limits).empty());
-  EXPECT_FALSE(load_picture_region(data, size, 0, 0, 460, 878, row.limits).has_value());
 
   EXPECT_EQ(load_picture_with_reason(data, size, row.limits).failure(), row.reason);
   EXPECT_EQ(decode_object_picture_with_reason(data, size, kNoColour, true, row.limits).failure(),
-            row.reason);
-  const auto rectangle = [](int, int) { return PictureRect{0, 0, 460, 878}; };
-  EXPECT_EQ(load_picture_region_with_reason(data, size, rectangle, row.limits).failure(),
             row.reason);
 }
 

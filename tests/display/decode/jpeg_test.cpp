@@ -94,11 +94,6 @@ TEST(Jpeg, DataEndingInsideTheScanKeepsTheRowsDecodedSoFar) {
   ASSERT_EQ(r->height, 64);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 64; ++x) ASSERT_EQ(r->at(x, y), full.at(x, y)) << x << "," << y;
-  // The region decode agrees with the full decode of the same cut file.
-  const std::optional<PictureRegion> region = load_picture_region(cut, 8, 30, 40, 34);
-  ASSERT_TRUE(region.has_value());
-  for (int y = 0; y < 34; ++y)
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(region->pixels.at(x, y), r->at(x + 8, y + 30));
 }
 
 TEST(Jpeg, SideAndPixelBoundsRejectLargePictures) {
@@ -106,7 +101,6 @@ TEST(Jpeg, SideAndPixelBoundsRejectLargePictures) {
   DecodeLimits limits;
   limits.max_side = 100;
   EXPECT_FALSE(load_picture(file.data(), file.size(), limits).has_value());
-  EXPECT_FALSE(load_picture_region(file.data(), file.size(), 0, 0, 10, 10, limits).has_value());
   EXPECT_EQ(load_picture_with_reason(file.data(), file.size(), limits).failure(),
             DecodeFailure::BeyondBounds);
   limits.max_side = 101;
@@ -212,9 +206,6 @@ TEST(Jpeg, AdobeCmykIsConvertedToRgb) {
   const std::optional<PixelRaster> r = load_picture(file);
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->pixels, std::vector<Pixel>(16 * 8, 0x00FF0000u));
-  const std::optional<PictureRegion> region = load_picture_region(file, 3, 2, 5, 4);
-  ASSERT_TRUE(region.has_value());
-  EXPECT_EQ(region->pixels.pixels, std::vector<Pixel>(5 * 4, 0x00FF0000u));
 }
 
 }  // namespace

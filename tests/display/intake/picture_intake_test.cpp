@@ -298,7 +298,7 @@ TEST(Intake, EveryDecoderReasonHasAUserReason) {
       {D::Empty, I::NoData},          {D::UnknownFormat, I::NotAPicture},
       {D::Truncated, I::Damaged},     {D::BadHeader, I::Damaged},
       {D::Unsupported, I::Damaged},   {D::BadData, I::Damaged},
-      {D::LibraryError, I::Damaged},  {D::ChoiceFailed, I::Damaged},
+      {D::LibraryError, I::Damaged},
       {D::BeyondBounds, I::TooLarge}, {D::SizeOverflow, I::TooLarge},
       {D::OutOfMemory, I::OutOfMemory}, {D::None, I::Damaged},
   };
