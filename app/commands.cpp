@@ -1,7 +1,6 @@
 #include "app/commands.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "services/common_dlg.h"
 #include "services/mime_picture.h"
 #include "services/snapshot.h"
+#include "services/whole_file.h"
 
 namespace sorvane {
 
@@ -130,14 +130,16 @@ void show_background(const CommandTargets& t, IntakePicture picture) {
   t.display_area.set_pic_home(origin);
 }
 
-// Why a file gave no bytes: an empty file is no picture at all; a file too
-// large for a byte buffer is too large; anything else could not be read
-// (missing, locked by another program, no permission, a folder).
-IntakeFailure why_file_gave_nothing(const std::string& utf8_path) {
-  const QFileInfo info(QString::fromStdString(utf8_path));
-  if (!info.isFile()) return IntakeFailure::Unreadable;
-  if (static_cast<std::uint64_t>(info.size()) > kMaxBufferBytes) return IntakeFailure::TooLarge;
-  if (info.size() == 0) return IntakeFailure::NoData;
+// Why a file gave no bytes, in the intake's terms: an empty file is no
+// picture at all.
+IntakeFailure intake_failure_for(ReadFailure failure) {
+  switch (failure) {
+    case ReadFailure::kEmpty: return IntakeFailure::NoData;
+    case ReadFailure::kTooLarge: return IntakeFailure::TooLarge;
+    case ReadFailure::kOutOfMemory: return IntakeFailure::OutOfMemory;
+    case ReadFailure::kNone:
+    case ReadFailure::kUnreadable: break;
+  }
   return IntakeFailure::Unreadable;
 }
 
@@ -145,9 +147,9 @@ IntakeFailure why_file_gave_nothing(const std::string& utf8_path) {
 // background; one that cannot leaves the background as it was and says
 // which file and why.
 void take_picture_file(const CommandTargets& t, const std::string& utf8_path) {
-  ByteBuffer bytes = read_whole_file(utf8_path);
-  IntakeResult result = bytes.empty() ? IntakeResult(why_file_gave_nothing(utf8_path))
-                                      : intake_picture(std::move(bytes));
+  ReadResult read = read_whole_file_with_reason(utf8_path);
+  IntakeResult result = read ? intake_picture(std::move(read.bytes))
+                             : IntakeResult(intake_failure_for(read.failure));
   if (!result) {
     const std::string shown_name =
         QDir::toNativeSeparators(QString::fromStdString(utf8_path)).toStdString();

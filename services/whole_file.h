@@ -15,6 +15,24 @@ namespace sorvane {
 // names are made absolute, so the old 259-character limit does not apply.
 // Neither function reports an error other than by its result.
 
+// Why a read gave no bytes.
+enum class ReadFailure {
+  kNone = 0,
+  kUnreadable,   // no usable name, missing, not a regular file, no permission,
+                 // held by a writer, or a read error
+  kEmpty,        // the file holds no bytes
+  kTooLarge,     // 2 GiB or larger: more than a byte buffer can hold
+  kOutOfMemory,
+};
+
+// The bytes read, or why there are none (never both).
+struct [[nodiscard]] ReadResult {
+  ByteBuffer bytes;
+  ReadFailure failure = ReadFailure::kNone;
+  bool ok() const { return failure == ReadFailure::kNone; }
+  explicit operator bool() const { return ok(); }
+};
+
 // Why a write did not happen, in words a user can act on.
 enum class WriteFailure {
   kNone = 0,
@@ -45,7 +63,12 @@ struct [[nodiscard]] WriteResult {
 // their turn, and on Windows it is open for reading shared with readers only.
 // If the file shrinks while it is read, the buffer is cut to the bytes that
 // arrived.
-ByteBuffer read_whole_file(const std::string& utf8_path);
+// read_whole_file_with_reason says why it gave nothing; read_whole_file
+// gives the bytes alone.
+ReadResult read_whole_file_with_reason(const std::string& utf8_path);
+inline ByteBuffer read_whole_file(const std::string& utf8_path) {
+  return read_whole_file_with_reason(utf8_path).bytes;
+}
 
 // Creates or replaces the file with the buffers written one after another in
 // order (an empty buffer writes nothing). Succeeds when the file now holds all

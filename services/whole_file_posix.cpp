@@ -182,28 +182,30 @@ WriteResult failed_with_errno() {
 
 }  // namespace
 
-ByteBuffer read_whole_file(const std::string& utf8_path) {
-  if (!usable_name(utf8_path)) return {};
+ReadResult read_whole_file_with_reason(const std::string& utf8_path) {
+  const ReadResult unreadable{{}, ReadFailure::kUnreadable};
+  if (!usable_name(utf8_path)) return unreadable;
 
   // O_NONBLOCK keeps the open itself from hanging on a FIFO; it has no effect
   // on reads of regular files, the only kind read below.
   Fd fd(open_retrying(utf8_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.valid()) return {};
+  if (!fd.valid()) return unreadable;
 
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return unreadable;
 
   // Other readers may share the file; a writer holding it gives no data.
-  if (!lock_nonblocking(fd.get(), LOCK_SH)) return {};
+  if (!lock_nonblocking(fd.get(), LOCK_SH)) return unreadable;
 
-  if (st.st_size <= 0 || st.st_size > std::numeric_limits<std::int32_t>::max()) return {};
+  if (st.st_size <= 0) return {{}, ReadFailure::kEmpty};
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxBufferBytes) return {{}, ReadFailure::kTooLarge};
   const auto length = static_cast<std::size_t>(st.st_size);
 
   ByteBuffer buffer;
   try {
     buffer.resize(length);
   } catch (const std::bad_alloc&) {
-    return {};
+    return {{}, ReadFailure::kOutOfMemory};
   }
 
   std::size_t got = 0;
@@ -211,13 +213,14 @@ ByteBuffer read_whole_file(const std::string& utf8_path) {
     const ssize_t n = ::read(fd.get(), buffer.data() + got, length - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return {};
+      return unreadable;
     }
     if (n == 0) break;  // the file shrank meanwhile
     got += static_cast<std::size_t>(n);
   }
+  if (got == 0) return {{}, ReadFailure::kEmpty};
   buffer.resize(got);
-  return buffer;
+  return {std::move(buffer), ReadFailure::kNone};
 }
 
 WriteResult write_whole_file(const std::string& utf8_path, const ByteBuffer* const* buffers,

@@ -278,22 +278,26 @@ bool write_all(HANDLE file, const std::uint8_t* data, std::size_t size) {
 
 WriteResult failed(WriteFailure why) { return WriteResult{why}; }
 
-ByteBuffer read_file(const std::string& utf8_path) {
+ReadResult read_file(const std::string& utf8_path) {
+  const ReadResult unreadable{{}, ReadFailure::kUnreadable};
   std::wstring name;
-  if (!usable_name(utf8_path) || system_name(utf8_path, name) != WriteFailure::kNone) return {};
+  if (!usable_name(utf8_path) || system_name(utf8_path, name) != WriteFailure::kNone)
+    return unreadable;
   // Opening a device can have effects of its own; none is a file to read.
-  if (is_device(name)) return {};
+  if (is_device(name)) return unreadable;
 
   // Other programs may read alongside but not write; one that already writes
   // makes the open fail with a sharing violation, and that gives no data.
   Handle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.valid()) return {};  // missing, a folder, no access, in use
-  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return {};
+  if (!file.valid()) return unreadable;  // missing, a folder, no access, in use
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return unreadable;
 
   LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(file.get(), &size)) return {};
-  if (size.QuadPart <= 0 || size.QuadPart > INT32_MAX) return {};
+  if (!::GetFileSizeEx(file.get(), &size)) return unreadable;
+  if (size.QuadPart <= 0) return {{}, ReadFailure::kEmpty};
+  if (static_cast<std::uint64_t>(size.QuadPart) > kMaxBufferBytes)
+    return {{}, ReadFailure::kTooLarge};
   const auto length = static_cast<std::size_t>(size.QuadPart);
 
   ByteBuffer buffer;
@@ -302,12 +306,13 @@ ByteBuffer read_file(const std::string& utf8_path) {
   while (got < length) {
     DWORD n = 0;
     if (!::ReadFile(file.get(), buffer.data() + got, static_cast<DWORD>(length - got), &n, nullptr))
-      return {};
+      return unreadable;
     if (n == 0) break;  // the file shrank meanwhile
     got += n;
   }
+  if (got == 0) return {{}, ReadFailure::kEmpty};
   buffer.resize(got);
-  return buffer;
+  return {std::move(buffer), ReadFailure::kNone};
 }
 
 WriteResult write_file(const std::string& utf8_path, const ByteBuffer* const* buffers,
@@ -408,11 +413,11 @@ WriteResult write_file(const std::string& utf8_path, const ByteBuffer* const* bu
 
 }  // namespace
 
-ByteBuffer read_whole_file(const std::string& utf8_path) {
+ReadResult read_whole_file_with_reason(const std::string& utf8_path) {
   try {
     return read_file(utf8_path);
   } catch (const std::bad_alloc&) {
-    return {};
+    return {{}, ReadFailure::kOutOfMemory};
   }
 }
 

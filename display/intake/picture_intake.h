@@ -57,10 +57,9 @@ struct IntakePicture {
 // The picture to give the display area, or why there is none (never both,
 // never neither: a result without a picture has a reason other than None).
 //
-// read_whole_file gives an empty buffer both for an empty file and for one
-// it could not read. A caller that knows the read failed makes its result
-// as IntakeResult(IntakeFailure::Unreadable); an empty buffer given to
-// intake_picture is NoData.
+// A caller whose file read failed makes its result from the read's own
+// reason (IntakeResult(IntakeFailure::Unreadable), for instance); an empty
+// buffer given to intake_picture is NoData.
 class IntakeResult {
  public:
   IntakeResult(IntakePicture picture) : picture_(std::move(picture)) {

@@ -48,7 +48,9 @@ TEST_F(WholeFile, FileOfTwoGiBOrMoreIsEmptyNotWrapped) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::ftruncate(fd, off_t{1} << 31), 0);
   ::close(fd);
-  EXPECT_TRUE(read_whole_file(path("huge.bin")).empty());
+  const ReadResult read = read_whole_file_with_reason(path("huge.bin"));
+  EXPECT_EQ(read.failure, ReadFailure::kTooLarge);
+  EXPECT_TRUE(read.bytes.empty());
 }
 
 TEST_F(WholeFile, ReadOfFileLockedForWritingIsEmpty) {

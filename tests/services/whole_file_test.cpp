@@ -24,20 +24,28 @@ TEST_F(WholeFile, ReadGivesEmptyBufferWhenThereIsNoData) {
   struct Row {
     const char* what;
     std::string name;
+    ReadFailure reason;
   };
   const Row rows[] = {
-      {"empty name", ""},
-      {"missing file", path("missing.bin")},
-      {"zero-byte file", path("empty.bin")},
-      {"folder", path("folder.bin")},
-      {"file named with a slash after it", path("data.bin") + "/"},
-      {"NUL inside the name", path("data.bin") + std::string(1, '\0') + "x"},
+      {"empty name", "", ReadFailure::kUnreadable},
+      {"missing file", path("missing.bin"), ReadFailure::kUnreadable},
+      {"zero-byte file", path("empty.bin"), ReadFailure::kEmpty},
+      {"folder", path("folder.bin"), ReadFailure::kUnreadable},
+      {"file named with a slash after it", path("data.bin") + "/", ReadFailure::kUnreadable},
+      {"NUL inside the name", path("data.bin") + std::string(1, '\0') + "x",
+       ReadFailure::kUnreadable},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(read_whole_file(row.name), ByteBuffer{});
+    const ReadResult read = read_whole_file_with_reason(row.name);
+    EXPECT_EQ(read.failure, row.reason);
+    EXPECT_TRUE(read.bytes.empty());
   }
   EXPECT_EQ(read_whole_file(path("data.bin")), bytes("abc"));
+  const ReadResult read = read_whole_file_with_reason(path("data.bin"));
+  EXPECT_TRUE(read.ok());
+  EXPECT_EQ(read.bytes, bytes("abc"));
   EXPECT_EQ(entries(), (Names{"data.bin", "empty.bin", "folder.bin"})) << "reading created a file";
 }
 

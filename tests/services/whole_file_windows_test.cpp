@@ -197,7 +197,9 @@ TEST_F(WholeFileWindows, FileOfTwoGiBOrMoreIsEmptyNotWrapped) {
   const bool sized = ::SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
   ::CloseHandle(h);
   ASSERT_TRUE(sized);
-  EXPECT_EQ(read_whole_file(path("huge.bin")), ByteBuffer{});
+  const ReadResult read = read_whole_file_with_reason(path("huge.bin"));
+  EXPECT_EQ(read.failure, ReadFailure::kTooLarge);
+  EXPECT_EQ(read.bytes, ByteBuffer{});
 }
 
 // Folders nested deep enough that a file in them has a name far past 259
