@@ -150,7 +150,7 @@ TEST_F(Commands, CopyFromEveryFocusablePlacePutsTheSaveCaptureOnTheClipboard) {
 
 // A paste or a drop: files first, then picture data, else nothing. What
 // cannot become the background leaves it as it was and says why.
-enum class Told { kNothing, kFileNotAPicture, kNothingToPaste };
+enum class Told { kNothing, kFileNotAPicture, kFileEmpty, kFileUnreadable, kNothingToPaste };
 struct IncomingRow {
   const char* name;
   std::vector<std::string> files;  // relative to a scratch folder
@@ -171,6 +171,7 @@ class Incoming : public Commands, public ::testing::WithParamInterface<IncomingR
     red.pixels = {make_pixel(255, 0, 0), make_pixel(255, 0, 0)};
     ASSERT_TRUE(write_whole_file(path("red.bmp"), encode_bmp24(red)));
     ASSERT_TRUE(write_whole_file(path("notes.txt"), ByteBuffer{'h', 'i'}));
+    ASSERT_TRUE(write_whole_file(path("empty.png"), ByteBuffer{}));
   }
   std::string path(const std::string& name) const {
     return (dir.path() + QLatin1Char('/') + QString::fromStdString(name)).toStdString();
@@ -198,11 +199,18 @@ class Incoming : public Commands, public ::testing::WithParamInterface<IncomingR
       case Told::kNothing:
         EXPECT_TRUE(texts.empty());
         break;
-      case Told::kFileNotAPicture: {
+      case Told::kFileNotAPicture:
+      case Told::kFileEmpty:
+      case Told::kFileUnreadable: {
         const std::string name = QDir::toNativeSeparators(QString::fromStdString(
                                                               path(row.files.front())))
                                      .toStdString();
-        EXPECT_EQ(texts, std::vector<std::string>{"无法打开图片 “" + name + "”：文件不是支持的图片格式。"});
+        const std::string reason =
+            row.told == Told::kFileNotAPicture ? "文件不是支持的图片格式"
+            : row.told == Told::kFileEmpty
+                ? "文件是空的"
+                : "无法读取文件，它可能不存在、正被其他程序占用或没有读取权限";
+        EXPECT_EQ(texts, std::vector<std::string>{"无法打开图片 “" + name + "”：" + reason + "。"});
         break;
       }
       case Told::kNothingToPaste:
@@ -409,6 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
         IncomingRow{"file_wins_over_picture_data", {"red.bmp"}, 3, true, Told::kNothing},
         IncomingRow{"text_file_keeps_the_background_and_says_why", {"notes.txt"}, 0, false,
                     Told::kFileNotAPicture},
+        IncomingRow{"empty_file_says_it_is_empty", {"empty.png"}, 0, false, Told::kFileEmpty},
+        IncomingRow{"missing_file_says_it_cannot_be_read", {"gone.png"}, 0, false,
+                    Told::kFileUnreadable},
         IncomingRow{"picture_data_over_white", {}, 3, true, Told::kNothing},
         IncomingRow{"text_changes_nothing", {}, 0, false, Told::kNothingToPaste}),
     [](const auto& info) { return std::string(info.param.name); });
