@@ -10,6 +10,11 @@
 // run here one after the other), with a card and without; and a move of
 // the 4K background by one pixel with the frame composed again.
 //
+// The paste and its floor are compared as medians of repetitions run in a
+// random order, so that a change in the machine's load falls on both:
+//   card_finder_bench --benchmark_filter=Paste --benchmark_repetitions=9 \
+//     --benchmark_enable_random_interleaving=true
+//
 // The screenshot is the card corpus's first 4K one when the corpus has
 // been made (build target card_corpus, or SORVANE_CARD_CORPUS naming its
 // folder); otherwise one drawn here: flat windows with lines of text-like

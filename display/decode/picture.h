@@ -23,6 +23,9 @@ struct PictureFrame {
   ColourValue transparent_colour = kNoColour;  // kNoColour: none
   int delay_ms = 0;                            // only used for playback
   FramePixels pixels;
+  // Every pixel's T is 0, as the decoder knows from the format (a PNG
+  // without alpha); false says nothing either way.
+  bool opaque = false;
 };
 
 // A decoded picture. The empty picture (0 x 0, no frames) is every failure.

@@ -90,6 +90,11 @@ DecodeFailure read_header(png_structp png, png_infop info, PngJob& job, int& pas
   if (png_get_bKGD(png, info, &background) != 0 && background != nullptr)
     png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
   if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+  // RGB without a transparent colour comes as R G B 255, which the last pass
+  // turns into the pixel words themselves: no second buffer, no conversion.
+  if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB &&
+      png_get_valid(png, info, PNG_INFO_tRNS) == 0)
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
@@ -101,6 +106,9 @@ DecodeFailure read_header(png_structp png, png_infop info, PngJob& job, int& pas
   job.bits = channels * depth;
   job.indexed = colour_type == PNG_COLOR_TYPE_PALETTE;
   job.grey = (colour_type & PNG_COLOR_MASK_COLOR) == 0;
+  // A transparent colour (tRNS) is not expanded to alpha, so only an alpha
+  // channel makes pixels transparent.
+  job.opaque = (colour_type & PNG_COLOR_MASK_ALPHA) == 0;
   job.stride = static_cast<std::size_t>(
       ((static_cast<std::uint64_t>(job.bits) * width + 31) / 32) * 4);
   if (job.bits <= 0 || job.bits > 64 || png_get_rowbytes(png, info) > job.stride)

@@ -26,6 +26,7 @@ struct PngJob {
   int bits = 0;               // bits a pixel after the library's transformations
   bool grey = false;          // grey samples (with or without alpha)
   bool indexed = false;       // palette indices
+  bool opaque = false;        // no alpha reaches the pixels: every T will be 0
   std::size_t stride = 0;     // bytes a row: ((bits * width + 31) / 32) * 4
   int palette_count = 0;      // entries read from the file's palette
   std::uint8_t palette[256][3] = {};
@@ -37,9 +38,10 @@ struct PngJob {
 };
 
 // Reads the header, composites over the file's background colour when it has
-// one, strips 16-bit samples to 8, reads every interlace pass into the
-// buffer, and on the last pass turns colour pixels from RGB(A) into BGR(A)
-// with the fourth byte a replaced by 255 - a. None on success, otherwise why
+// one, strips 16-bit samples to 8, gives RGB pixels a fourth byte of 255 (so
+// that they arrive as whole 32-bit words), reads every interlace pass into
+// the buffer, and on the last pass turns colour pixels from RGB(A) into
+// BGR(A) with the fourth byte a replaced by 255 - a. None on success, otherwise why
 // not: a library error, a picture beyond the limits, an unusual layout or
 // OutOfMemory for a nullptr from `allocate`.
 DecodeFailure run_png_job(PngJob& job);

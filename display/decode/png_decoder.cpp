@@ -119,6 +119,7 @@ DecodeResult<Picture> decode_png(const std::uint8_t* data, std::size_t size,
   picture.height = job.height;
   picture.frames.resize(1);
   picture.frames[0].pixels = std::move(pixels);
+  picture.frames[0].opaque = job.opaque;
   return picture;
 }
 

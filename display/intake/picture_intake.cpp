@@ -12,9 +12,9 @@
 namespace sorvane {
 namespace {
 
-// A raster of at least width x height pixels, laid over white, as shared
-// pixels; or the reason.
-DecodeResult<SharedPixels> opaque_pixels(PixelRaster raster) {
+// A raster of at least width x height pixels, laid over white (unless it is
+// known to be opaque already), as shared pixels; or the reason.
+DecodeResult<SharedPixels> opaque_pixels(PixelRaster raster, bool known_opaque = false) {
   if (raster.empty()) return DecodeFailure::Empty;
   std::uint64_t count = 0;
   if (!checked_product(static_cast<std::uint64_t>(raster.width),
@@ -23,7 +23,7 @@ DecodeResult<SharedPixels> opaque_pixels(PixelRaster raster) {
     return DecodeFailure::BadData;
   // The picture's pic may be its 24-bit BMP.
   if (!bmp24_fits(raster.width, raster.height)) return DecodeFailure::SizeOverflow;
-  composite_over_white(raster);
+  if (!known_opaque) composite_over_white(raster);
   SharedPixels pixels = SharedPixels::own(std::move(raster));
   if (pixels.empty()) return DecodeFailure::OutOfMemory;
   return pixels;
@@ -38,7 +38,7 @@ DecodeResult<SharedPixels> over_white(DecodeResult<Picture> decoded) {
   raster.width = picture.width;
   raster.height = picture.height;
   raster.pixels = std::move(picture.frames[0].pixels).to_vector();
-  return opaque_pixels(std::move(raster));
+  return opaque_pixels(std::move(raster), picture.frames[0].opaque);
 }
 
 // The picture's pixels, from one decode, and whether the general loader

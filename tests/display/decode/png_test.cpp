@@ -92,6 +92,37 @@ TEST(Png, RgbIsOpaque) {
   EXPECT_EQ(p.frames[0].pixels, (std::vector<Pixel>{0x00FF0000, 0x00010203}));
 }
 
+// The decoder says a picture is opaque only where no pixel can be
+// transparent; the intake then skips laying it over white.
+TEST(Png, OpaqueOnlyWithoutAlpha) {
+  const struct {
+    const char* name;
+    int colour_type;
+    int bit_depth;
+    std::vector<std::uint8_t> row;  // two pixels
+    bool opaque;
+  } rows[] = {
+      {"rgb", PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}, true},
+      {"rgb_16_bits", PNG_COLOR_TYPE_RGB, 16, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}, true},
+      {"grey", PNG_COLOR_TYPE_GRAY, 8, {7, 8}, true},
+      {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 255, 4, 5, 6, 255}, false},
+      {"grey_alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, {7, 255, 8, 0}, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    PngSpec s;
+    s.width = 2;
+    s.colour_type = r.colour_type;
+    s.bit_depth = r.bit_depth;
+    s.rows = r.row;
+    const Picture p = decode(encode_png(s));
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.frames[0].opaque, r.opaque);
+    if (p.frames[0].opaque)
+      for (Pixel px : p.frames[0].pixels) EXPECT_EQ(pixel_transparency(px), 0);
+  }
+}
+
 struct GreyCase {
   const char* name;
   int bit_depth;
