@@ -113,22 +113,24 @@ void show_state(const CommandTargets& t, BackgroundState state) {
   t.display_area.set_pic_home(state.home);
 }
 
-// Shows a new picture, keeping the old one for undo. A card in the picture
-// is placed under the overlay (brought to 100 % first when it was taken at
-// another display scale); any other picture goes to the top-left.
-void show_background(const CommandTargets& t, IntakePicture picture) {
+// A picture taken in, placed: a card in it goes under the overlay (brought
+// to 100 % first when it was taken at another display scale); any other
+// picture goes to the top-left.
+PlacedBackground placed(IntakePicture picture) {
+  if (const CardReference* reference = builtin_card_reference())
+    return place_background(std::move(picture), *reference);
   PlacedBackground placed;
-  if (const CardReference* reference = builtin_card_reference()) {
-    placed = place_background(std::move(picture), *reference);
-  } else {
-    placed.picture = std::move(picture);
-  }
-  const AreaPoint origin{placed.origin_x, placed.origin_y};
-  t.services.history.record_change(shown_background(t));
-  t.display_area.set_background(std::move(placed.picture.arrival), std::move(placed.picture.pixels));
-  t.display_area.set_pic_origin(origin);
-  t.display_area.set_pic_home(origin);
+  placed.picture = std::move(picture);
+  return placed;
 }
+
+// What a picture that comes in turns into: the background to show, or what
+// to tell the user, or nothing. Worked out without touching the window (a
+// drop works it out on a worker thread).
+struct Arrived {
+  std::optional<PlacedBackground> background;
+  std::string message;  // empty: nothing to tell
+};
 
 // Why a file gave no bytes, in the intake's terms: an empty file is no
 // picture at all.
@@ -143,28 +145,41 @@ IntakeFailure intake_failure_for(ReadFailure failure) {
   return IntakeFailure::Unreadable;
 }
 
-// A picture file from the upload dialog, a paste or a drop becomes the
-// background; one that cannot leaves the background as it was and says
-// which file and why.
-void take_picture_file(const CommandTargets& t, const std::string& utf8_path) {
+// A picture file from the upload dialog, a paste or a drop; one that cannot
+// be the background says which file and why.
+Arrived file_arrived(const std::string& utf8_path) {
   ReadResult read = read_whole_file_with_reason(utf8_path);
   IntakeResult result = read ? intake_picture(std::move(read.bytes))
                              : IntakeResult(intake_failure_for(read.failure));
   if (!result) {
     const std::string shown_name =
         QDir::toNativeSeparators(QString::fromStdString(utf8_path)).toStdString();
-    t.services.messages.warn(&t.window, intake_message_title(),
-                             file_intake_failure_text(shown_name, result.failure()));
+    return {std::nullopt, file_intake_failure_text(shown_name, result.failure())};
+  }
+  return {placed(std::move(result).take_picture()), {}};
+}
+
+// Shows what arrived: a new background (the old one kept for undo), or the
+// message.
+void show_arrived(const CommandTargets& t, Arrived arrived) {
+  if (!arrived.background) {
+    if (!arrived.message.empty())
+      t.services.messages.warn(&t.window, intake_message_title(), arrived.message);
     return;
   }
-  show_background(t, std::move(result).take_picture());
+  PlacedBackground& placed = *arrived.background;
+  const AreaPoint origin{placed.origin_x, placed.origin_y};
+  t.services.history.record_change(shown_background(t));
+  t.display_area.set_background(std::move(placed.picture.arrival), std::move(placed.picture.pixels));
+  t.display_area.set_pic_origin(origin);
+  t.display_area.set_pic_home(origin);
 }
 
 }  // namespace
 
 void handle_upload_click(const CommandTargets& t) {
   if (!t.open_dialog.open(&t.window)) return;
-  take_picture_file(t, t.open_dialog.file_name());
+  show_arrived(t, file_arrived(t.open_dialog.file_name()));
 }
 
 void handle_undo_key(const CommandTargets& t) {
@@ -240,39 +255,30 @@ enum class Arrival { kPaste, kDrop };
 // A paste or a drop, as an upload: the first local file, else the picture
 // data laid over white. What cannot become the background leaves it as it
 // was and says why; a paste of nothing says so.
-void take_as_background(const CommandTargets& t, const IncomingPicture& incoming,
-                        Arrival arrival) {
-  if (!incoming.local_files.empty()) {
-    take_picture_file(t, incoming.local_files.front());
-    return;
-  }
-  if (incoming.data.empty() && incoming.image.empty()) {
-    if (arrival == Arrival::kPaste)
-      t.services.messages.warn(&t.window, intake_message_title(), nothing_to_paste_text());
-    return;
-  }
+Arrived incoming_arrived(const IncomingPicture& incoming, Arrival arrival) {
+  if (!incoming.local_files.empty()) return file_arrived(incoming.local_files.front());
+  if (incoming.data.empty() && incoming.image.empty())
+    return {std::nullopt, arrival == Arrival::kPaste ? nothing_to_paste_text() : std::string()};
   // Another program's data are decoded here, as a file's bytes; the
   // program's own picture is already pixels.
   IntakeResult result = incoming.data.empty() ? intake_pixels(incoming.image)
                                               : intake_picture(incoming.data);
   if (!result) {
-    t.services.messages.warn(&t.window, intake_message_title(),
-                             arrival == Arrival::kPaste
-                                 ? pasted_picture_failure_text(result.failure())
-                                 : dropped_picture_failure_text(result.failure()));
-    return;
+    return {std::nullopt, arrival == Arrival::kPaste
+                              ? pasted_picture_failure_text(result.failure())
+                              : dropped_picture_failure_text(result.failure())};
   }
-  show_background(t, std::move(result).take_picture());
+  return {placed(std::move(result).take_picture()), {}};
 }
 
 }  // namespace
 
 void handle_paste_key(const CommandTargets& t) {
-  take_as_background(t, t.services.clipboard.incoming(), Arrival::kPaste);
+  show_arrived(t, incoming_arrived(t.services.clipboard.incoming(), Arrival::kPaste));
 }
 
 void handle_drop(const CommandTargets& t, const IncomingPicture& dropped) {
-  take_as_background(t, dropped, Arrival::kDrop);
+  show_arrived(t, incoming_arrived(dropped, Arrival::kDrop));
 }
 
 void handle_panel_left_press(const CommandTargets&, int, int, int) {}
@@ -286,13 +292,16 @@ HandlerBinder command_handler_binder(CommandServices services) {
     const CommandTargets t = *found;
     t.display_area.set_picture_moved_handler(
         [t](AreaPoint before) { handle_picture_moved(t, before); });
-    // A drop copies its data out at once and is taken in afterwards.
-    window.set_drop_handler({[](const QMimeData& data) { return carries_picture(data); },
-                             [t](const QMimeData& data) -> std::function<void()> {
-                               return [t, dropped = incoming_picture_from(data)] {
-                                 handle_drop(t, dropped);
-                               };
-                             }});
+    // A drop copies its data out at once; they are read and decoded on a
+    // worker thread, and what came of them is shown from the event loop.
+    window.set_drop_handler(
+        {[](const QMimeData& data) { return carries_picture(data); },
+         [t](const QMimeData& data) -> DropQueue::Prepare {
+           return [t, dropped = incoming_picture_from(data)]() -> DropQueue::Finish {
+             auto arrived = std::make_shared<Arrived>(incoming_arrived(dropped, Arrival::kDrop));
+             return [t, arrived] { show_arrived(t, std::move(*arrived)); };
+           };
+         }});
     auto to_int = [](std::int64_t v) { return static_cast<int>(v); };
     auto plain = [t](void (*handler)(const CommandTargets&)) {
       return [t, handler](const EventArgs&) { handler(t); };

@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -16,34 +17,80 @@ const std::chrono::milliseconds DropQueue::kSettleAfterDrop{150};
 const std::chrono::milliseconds DropQueue::kSettleAfterDrop{0};
 #endif
 
-void DropQueue::add(std::function<void()> work) {
-  waiting_.push_back({Clock::now() + settle_, std::move(work)});
-  if (settle_.count() == 0)
-    QMetaObject::invokeMethod(&context_, [this] { run_waiting(); }, Qt::QueuedConnection);
-  else
-    QTimer::singleShot(settle_, &context_, [this] { run_waiting(); });
+DropQueue::DropQueue(QObject& context, std::chrono::milliseconds settle)
+    : context_(context), settle_(settle), self_(std::make_shared<DropQueue*>(this)) {}
+
+DropQueue::~DropQueue() {
+  // The worker's Finish was posted to the context and goes unrun: its hold
+  // on this queue has expired by then.
+  *self_ = nullptr;
+  if (worker_) worker_->wait();
 }
 
-void DropQueue::run_waiting() {
-  // Called again from a nested event loop of the piece that runs now: the
-  // outer call goes on with the next piece once that one has finished.
-  if (running_) return;
-  running_ = true;
-  // A piece whose time has not come yet is left to its own timer, and so
-  // is every piece behind it.
-  while (!waiting_.empty() && waiting_.front().ready <= Clock::now()) {
-    std::function<void()> work = std::move(waiting_.front().work);
-    waiting_.pop_front();
-    if (work) work();
+void DropQueue::add(Prepare prepare) {
+  waiting_.push_back({Clock::now() + settle_, std::move(prepare)});
+  start_later(settle_);
+}
+
+void DropQueue::start_later(std::chrono::milliseconds delay) {
+  std::weak_ptr<DropQueue*> self = self_;
+  auto start = [self] {
+    if (const auto queue = self.lock(); queue && *queue) (*queue)->start_next();
+  };
+  if (delay.count() <= 0)
+    QMetaObject::invokeMethod(&context_, start, Qt::QueuedConnection);
+  else
+    QTimer::singleShot(delay, &context_, start);
+}
+
+void DropQueue::start_next() {
+  // Called again from a nested event loop of the Finish that runs now: the
+  // next piece starts once that one has returned.
+  if (busy_ || waiting_.empty()) return;
+  const Clock::time_point now = Clock::now();
+  if (waiting_.front().ready > now) {
+    // A timer may fire a little early: look again when the piece is due.
+    const auto due =
+        std::chrono::ceil<std::chrono::milliseconds>(waiting_.front().ready - now);
+    start_later(std::max(due, std::chrono::milliseconds(1)));
+    return;
   }
-  running_ = false;
-  // A timer may fire a little early: look again when the next piece is due.
-  if (!waiting_.empty()) {
-    const auto due = std::chrono::ceil<std::chrono::milliseconds>(waiting_.front().ready -
-                                                                  Clock::now());
-    QTimer::singleShot(std::max(due, std::chrono::milliseconds(1)), &context_,
-                       [this] { run_waiting(); });
+  busy_ = true;
+  Prepare prepare = std::move(waiting_.front().prepare);
+  waiting_.pop_front();
+  std::weak_ptr<DropQueue*> self = self_;
+  QObject* const context = &context_;
+  worker_.reset(QThread::create([self, context, prepare = std::move(prepare)] {
+    Finish finish;
+    try {
+      if (prepare) finish = prepare();
+    } catch (...) {
+      // Work that could not even be prepared leaves the window as it was.
+      finish = nullptr;
+    }
+    QMetaObject::invokeMethod(
+        context,
+        [self, finish = std::move(finish)]() mutable {
+          if (const auto queue = self.lock(); queue && *queue) (*queue)->finish(std::move(finish));
+        },
+        Qt::QueuedConnection);
+  }));
+  worker_->start();
+}
+
+void DropQueue::finish(Finish finish) {
+  // The worker posted this as its last act; it is ending, if not gone.
+  if (worker_) {
+    worker_->wait();
+    worker_.reset();
   }
+  // A Finish that waits on a message box may outlive the queue (its window
+  // closed meanwhile): then nothing here is touched again.
+  const std::shared_ptr<DropQueue*> alive = self_;
+  if (finish) finish();
+  if (*alive == nullptr) return;
+  busy_ = false;
+  start_next();
 }
 
 }  // namespace sorvane

@@ -25,11 +25,12 @@ class MainWindow : public QWidget {
   // whether it would be taken (the pointer shows it while dragging);
   // `copy_out` copies out of the dropped data what taking it in needs (no
   // decoding, no message) and gives back the work that takes it in. That
-  // work runs after the drop has returned, from the event loop, in the
-  // order of the drops.
+  // work runs after the drop has returned, in the order of the drops: its
+  // reading and decoding on a worker thread, its effect on the window from
+  // the event loop (see DropQueue).
   struct DropHandler {
     std::function<bool(const QMimeData& data)> accepts;
-    std::function<std::function<void()>(const QMimeData& data)> copy_out;
+    std::function<DropQueue::Prepare(const QMimeData& data)> copy_out;
   };
 
   explicit MainWindow(QSize outer_size);
