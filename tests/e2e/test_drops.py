@@ -1,8 +1,9 @@
 """Drops from another program hand it its drag back at once: the program
-the user dragged from has its drag ended before anything is decoded or any
+the user dragged from has its drag ended before the area changes or any
 message shows, whatever was dropped (a 3840 x 2160 screenshot, a text
-file, a damaged PNG), within half a second even on a loaded machine. Two
-drops in quick succession are both taken, in order.
+file, a damaged PNG), within half a second even on a loaded machine (the
+decoding runs on a worker thread, so it never holds the drag). Two drops
+in quick succession are both taken, in order.
 
 The drag source is the build's own (a Qt program; on X11 it notes when the
 window sends XdndFinished, under wine its DoDragDrop returns), or, where
