@@ -13,7 +13,7 @@
 
 #include "common/startup_trace.h"
 #include "display/frame_style.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 namespace sorvane {
 

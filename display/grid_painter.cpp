@@ -10,7 +10,7 @@
 #include <QTransform>
 #include <QWidget>
 
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 namespace sorvane {
 

@@ -13,7 +13,7 @@
 #include "display/frame_style.h"
 #include "display/decode/picture_decoders.h"
 #include "display/decode/prepared_pictures.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 namespace sorvane {
 

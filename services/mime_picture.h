@@ -4,7 +4,7 @@
 // plain pixels. The image conversions themselves are qt_raster.h's.
 
 #include "services/clipboard.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 class QMimeData;
 

@@ -18,7 +18,7 @@
 #include "common/pixel_grid.h"
 #include "common/raster.h"
 #include "display/decode/bmp_encoder.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 namespace sorvane {
 

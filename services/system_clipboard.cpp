@@ -5,7 +5,7 @@
 #include <QMimeData>
 
 #include "services/mime_picture.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 namespace sorvane {
 

@@ -10,7 +10,7 @@
 #include "app/controls/main_window.h"
 #include "common/startup_trace.h"
 #include "display/decode/picture_decoders.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 namespace sorvane {
 

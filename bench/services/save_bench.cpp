@@ -18,7 +18,7 @@
 
 #include "common/raster.h"
 #include "display/decode/bmp_encoder.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 #include "services/snapshot.h"
 #include "services/whole_file.h"
 

@@ -14,7 +14,7 @@
 #include "app/pictures/builtin_pictures.h"
 #include "display/cartoon_box.h"
 #include "display/decode/bmp_encoder.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 namespace sorvane {
 namespace {

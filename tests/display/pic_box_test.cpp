@@ -9,7 +9,7 @@
 #include "display/cartoon_box.h"
 #include "display/pic_box.h"
 #include "display/decode/picture.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 #include "tests/display/decode/decode_test_support.h"
 
 namespace sorvane {

@@ -15,7 +15,7 @@
 #include "display/compose/composition.h"
 #include "display/decode/picture.h"
 #include "display/compose/picture_store.h"
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/qt_raster.h"
+#include "display/qt_raster.h"
 
 namespace sorvane {
 
