@@ -8,6 +8,9 @@ namespace sorvane {
 
 namespace {
 
+// How far ahead copy_row asks for the rows it will copy next.
+constexpr int kRowsAhead = 2;
+
 // Loops the compiler vectorises (the buffers never overlap).
 void fill_marked(Pixel* out, int n, Pixel value) {
   for (int i = 0; i < n; ++i) out[i] = value;
@@ -61,7 +64,18 @@ void Background::copy_row(int x, int y, int n, Pixel top, Pixel* out) const {
   const int a = std::clamp(left_, x, end);
   const int b = std::clamp(right_, x, end);
   fill_marked(out, a - x, fill);
-  if (b > a) copy_marked(out + (a - x), pixels_ + (y - top_) * stride_ + (a - left_), b - a, top);
+  if (b > a) {
+    const Pixel* source = pixels_ + (y - top_) * stride_ + (a - left_);
+    // The area is composed row by row, and a large picture's rows lie far
+    // apart: ask for a row ahead while this one is copied, so that a move
+    // does not wait on memory for every row.
+    if (y + kRowsAhead < bottom_) {
+      const char* ahead = reinterpret_cast<const char*>(source + kRowsAhead * stride_);
+      const char* end = reinterpret_cast<const char*>(source + kRowsAhead * stride_ + (b - a));
+      for (; ahead < end; ahead += 64) __builtin_prefetch(ahead);
+    }
+    copy_marked(out + (a - x), source, b - a, top);
+  }
   fill_marked(out + (b - x), end - std::max(a, b), fill);
 }
 
