@@ -277,10 +277,6 @@ void handle_paste_key(const CommandTargets& t) {
   show_arrived(t, incoming_arrived(t.services.clipboard.incoming(), Arrival::kPaste));
 }
 
-void handle_drop(const CommandTargets& t, const IncomingPicture& dropped) {
-  show_arrived(t, incoming_arrived(dropped, Arrival::kDrop));
-}
-
 void handle_panel_left_press(const CommandTargets&, int, int, int) {}
 
 void handle_object_left_press(const CommandTargets&, int) {}

@@ -66,9 +66,6 @@ void handle_copy_key(const CommandTargets& targets);
 // Ctrl+V: the clipboard's file or picture becomes the background, as an
 // upload; a clipboard with neither says so and changes nothing.
 void handle_paste_key(const CommandTargets& targets);
-// A drop of local files or picture data onto the window: as Ctrl+V. It
-// runs from the event loop after the drop itself has returned.
-void handle_drop(const CommandTargets& targets, const IncomingPicture& dropped);
 // Ctrl+Z: the background as it was before the last change; Ctrl+Y and
 // Ctrl+Shift+Z: forward again.
 void handle_undo_key(const CommandTargets& targets);
