@@ -147,6 +147,9 @@ void CartoonBox::paintEvent(QPaintEvent* event) {
   pending_ -= event->region();
   // What a sibling above covers is never painted here; it is not pending.
   pending_ &= visibleRegion();
+  // The paint did what the tick was waiting for: it rests now rather than
+  // waking once more only to find nothing left.
+  if (!has_tick_work()) tick_timer_.stop();
 
   DisplayModel& m = model();
   const PixelGrid grid = pixel_grid();

@@ -74,44 +74,51 @@ void GridPainter::paint(QPainter& painter, const QWidget& widget, const QRegion&
   const QPoint origin(qRound(window_origin.x()), qRound(window_origin.y()));
   const QRect pixels(origin.x() + grid.x, origin.y() + grid.y, grid.device_width(),
                      grid.device_height());
-  const QRect dirty = to_device.mapRect(QRectF(region.boundingRect())).toAlignedRect();
+  const QRect widget_pixels = to_device.mapRect(QRectF(widget.rect())).toAlignedRect();
 
   painter.save();
   // Draw in device pixels: nothing the toolkit scales or smooths.
   painter.setWorldTransform(to_device.inverted(), false);
-  if (fringe) {
-    const QRect widget_pixels = to_device.mapRect(QRectF(widget.rect())).toAlignedRect() & dirty;
-    for (const QRect& r : QRegion(widget_pixels) - QRegion(pixels)) painter.fillRect(r, *fringe);
-  }
-  const QRect needed = dirty & pixels;
-  if (!needed.isEmpty()) {
-    const int k = grid.scale;
-    const int left = (needed.left() - pixels.left()) / k;
-    const int right = (needed.right() + 1 - pixels.left() + k - 1) / k;
-    const int top = (needed.top() - pixels.top()) / k;
-    const int bottom = (needed.bottom() + 1 - pixels.top() + k - 1) / k;
-    for (int y = top; y < bottom; y += kBandRows) {
-      const AreaRect band{left, y, right - left, std::min(kBandRows, bottom - y)};
-      const AreaRect composed = compose(band, band_);
-      if (composed.empty()) continue;
-      const QPoint at(pixels.left() + composed.x * k, pixels.top() + composed.y * k);
-      if (k == 1) {
-        painter.drawImage(at, rgb32_view(static_cast<const Pixel*>(band_.data()), composed.width,
-                                         composed.height));
-        continue;
-      }
-      const int w = composed.width * k, h = composed.height * k;
-      try {
-        enlarged_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      } catch (const std::bad_alloc&) {
-        continue;
-      }
-      enlarge_pixels(band_.data(), static_cast<std::size_t>(composed.width), composed.width,
-                     composed.height, k, enlarged_.data(), static_cast<std::size_t>(w));
-      painter.drawImage(at, rgb32_view(static_cast<const Pixel*>(enlarged_.data()), w, h));
-    }
+  // Rectangle by rectangle, not the region's bounding one: on screen, what
+  // an opaque sibling covers (the panel over the display area) is left out
+  // of the region, and composing it would only be thrown away.
+  for (const QRect& logical : region) {
+    const QRect dirty = to_device.mapRect(QRectF(logical)).toAlignedRect();
+    if (fringe)
+      for (const QRect& r : QRegion(widget_pixels & dirty) - QRegion(pixels))
+        painter.fillRect(r, *fringe);
+    paint_pixels(painter, dirty & pixels, pixels.topLeft(), grid.scale, compose);
   }
   painter.restore();
+}
+
+void GridPainter::paint_pixels(QPainter& painter, const QRect& needed, const QPoint& grid_origin,
+                               int k, const ComposeRect& compose) {
+  if (needed.isEmpty()) return;
+  const int left = (needed.left() - grid_origin.x()) / k;
+  const int right = (needed.right() + 1 - grid_origin.x() + k - 1) / k;
+  const int top = (needed.top() - grid_origin.y()) / k;
+  const int bottom = (needed.bottom() + 1 - grid_origin.y() + k - 1) / k;
+  for (int y = top; y < bottom; y += kBandRows) {
+    const AreaRect band{left, y, right - left, std::min(kBandRows, bottom - y)};
+    const AreaRect composed = compose(band, band_);
+    if (composed.empty()) continue;
+    const QPoint at(grid_origin.x() + composed.x * k, grid_origin.y() + composed.y * k);
+    if (k == 1) {
+      painter.drawImage(at, rgb32_view(static_cast<const Pixel*>(band_.data()), composed.width,
+                                       composed.height));
+      continue;
+    }
+    const int w = composed.width * k, h = composed.height * k;
+    try {
+      enlarged_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    } catch (const std::bad_alloc&) {
+      continue;
+    }
+    enlarge_pixels(band_.data(), static_cast<std::size_t>(composed.width), composed.width,
+                   composed.height, k, enlarged_.data(), static_cast<std::size_t>(w));
+    painter.drawImage(at, rgb32_view(static_cast<const Pixel*>(enlarged_.data()), w, h));
+  }
 }
 
 }  // namespace sorvane

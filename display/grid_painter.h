@@ -38,6 +38,12 @@ class GridPainter {
              const ComposeRect& compose, std::optional<QColor> fringe);
 
  private:
+  // Composes and draws the grid's picture pixels that cover `needed`
+  // (device pixels inside the grid, whose top-left corner is `grid_origin`
+  // and whose picture pixels are k x k device pixels each).
+  void paint_pixels(QPainter& painter, const QRect& needed, const QPoint& grid_origin, int k,
+                    const ComposeRect& compose);
+
   std::vector<Pixel> band_;      // picture pixels
   std::vector<Pixel> enlarged_;  // the band k times larger
 };

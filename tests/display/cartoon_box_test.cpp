@@ -147,6 +147,12 @@ TEST(CartoonBoxTest, TickRestsUnlessAPaintIsPending) {
   EXPECT_TRUE(QTest::qWaitFor([&area] { return !area.ticking(); }, 5000));
   const PixelRaster shown = opaque_raster_from_image(window.grab().toImage());
   EXPECT_EQ(shown.at(5, 5) & 0xFFFFFFu, colour_to_pixel(0x00FF00) & 0xFFFFFFu);
+
+  // The paint itself puts the tick to rest: no wake is left to find nothing.
+  area.set_back_color(0xFF0000);
+  EXPECT_TRUE(area.ticking());
+  area.repaint();
+  EXPECT_FALSE(area.ticking());
 }
 
 // What only the widget knows reaches the model: the client size (also after
