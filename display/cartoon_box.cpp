@@ -155,9 +155,9 @@ void CartoonBox::paintEvent(QPaintEvent* event) {
   const PixelGrid grid = pixel_grid();
   grid_painter_.paint(
       painter, *this, event->region(), grid,
-      [&m](const AreaRect& rect, std::vector<Pixel>& out) {
+      [&m](const AreaRect& rect, Pixel* out, std::ptrdiff_t stride) {
         // Qt marks opaque pixels with 0xFF in the top byte of an RGB32 image.
-        return m.compose_into(rect, 0xFF000000u, out);
+        return m.compose_into(rect, 0xFF000000u, out, stride);
       },
       window_colour(*this));
   startup_trace::step("display area painted");

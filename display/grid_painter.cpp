@@ -4,7 +4,9 @@
 #include <cmath>
 #include <new>
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
@@ -24,6 +26,28 @@ QPointF position_in_window(const QWidget& widget) {
 }
 
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The image the painter draws into, when composed pixels may be written to
+// it straight away instead of through a band and a copy: the raster
+// engine's own 32-bit image (a window's backing store), painted plainly
+// (full opacity, no clip of our own, source over: an opaque pixel replaces
+// what was there), in device pixels (the transform the grid painter sets).
+QImage* writable_target(QPainter& painter) {
+  QPaintEngine* engine = painter.paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster) return nullptr;
+  QPaintDevice* device = engine->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format f = image->format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+      f != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  if (painter.opacity() != 1.0 || painter.hasClipping() ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      !painter.deviceTransform().isIdentity())
+    return nullptr;
+  return image;
+}
 
 }  // namespace
 
@@ -95,18 +119,29 @@ void GridPainter::paint(QPainter& painter, const QWidget& widget, const QRegion&
 void GridPainter::paint_pixels(QPainter& painter, const QRect& needed, const QPoint& grid_origin,
                                int k, const ComposeRect& compose) {
   if (needed.isEmpty()) return;
+  if (k == 1) {
+    if (QImage* target = writable_target(painter)) {
+      compose_into_target(*target, painter, needed, grid_origin, compose);
+      return;
+    }
+  }
   const int left = (needed.left() - grid_origin.x()) / k;
   const int right = (needed.right() + 1 - grid_origin.x() + k - 1) / k;
   const int top = (needed.top() - grid_origin.y()) / k;
   const int bottom = (needed.bottom() + 1 - grid_origin.y() + k - 1) / k;
   for (int y = top; y < bottom; y += kBandRows) {
     const AreaRect band{left, y, right - left, std::min(kBandRows, bottom - y)};
-    const AreaRect composed = compose(band, band_);
+    try {
+      band_.resize(static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height));
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    const AreaRect composed = compose(band, band_.data(), band.width);
     if (composed.empty()) continue;
+    const Pixel* first = band_.data() + (composed.y - band.y) * band.width + (composed.x - band.x);
     const QPoint at(grid_origin.x() + composed.x * k, grid_origin.y() + composed.y * k);
     if (k == 1) {
-      painter.drawImage(at, rgb32_view(static_cast<const Pixel*>(band_.data()), composed.width,
-                                       composed.height));
+      painter.drawImage(at, rgb32_view(first, composed.width, composed.height, band.width));
       continue;
     }
     const int w = composed.width * k, h = composed.height * k;
@@ -115,10 +150,26 @@ void GridPainter::paint_pixels(QPainter& painter, const QRect& needed, const QPo
     } catch (const std::bad_alloc&) {
       continue;
     }
-    enlarge_pixels(band_.data(), static_cast<std::size_t>(composed.width), composed.width,
-                   composed.height, k, enlarged_.data(), static_cast<std::size_t>(w));
+    enlarge_pixels(first, static_cast<std::size_t>(band.width), composed.width, composed.height, k,
+                   enlarged_.data(), static_cast<std::size_t>(w));
     painter.drawImage(at, rgb32_view(static_cast<const Pixel*>(enlarged_.data()), w, h));
   }
+}
+
+void GridPainter::compose_into_target(QImage& target, QPainter& painter, const QRect& needed,
+                                      const QPoint& grid_origin, const ComposeRect& compose) {
+  // Only what the painter may paint: its clip, in the target's pixels, is
+  // the part of the window this paint renews.
+  const QRegion clip = painter.paintEngine()->systemClip();
+  const QRect inside = needed & target.rect();
+  const QRegion allowed = clip.isEmpty() ? QRegion(inside) : clip & inside;
+  // Writing through the constant bits reaches the memory the painter draws
+  // into; the non-constant ones could hand out a copy.
+  auto* const bits = reinterpret_cast<Pixel*>(const_cast<uchar*>(target.constBits()));
+  const std::ptrdiff_t stride = target.bytesPerLine() / static_cast<int>(sizeof(Pixel));
+  for (const QRect& r : allowed)
+    compose({r.x() - grid_origin.x(), r.y() - grid_origin.y(), r.width(), r.height()},
+            bits + r.y() * stride + r.x(), stride);
 }
 
 }  // namespace sorvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/pixel_grid.h"
 #include "display/model/display_model.h"
 
+class QImage;
 class QMouseEvent;
 class QPainter;
 class QRegion;
@@ -19,9 +21,11 @@ class QWidget;
 namespace sorvane {
 
 // Composes the picture pixels of `rect` (picture pixels of the control's
-// client area) into `out`, rect.width a row, as opaque 32-bit words (0xff in
-// the top byte); gives the part it composed, empty when it composed nothing.
-using ComposeRect = std::function<AreaRect(const AreaRect& rect, std::vector<Pixel>& out)>;
+// client area) as opaque 32-bit words (0xff in the top byte) into rows
+// `stride` pixels apart, pixel (x, y) at out[(y - rect.y) * stride + x -
+// rect.x]; gives the part it composed, empty when it composed nothing.
+using ComposeRect =
+    std::function<AreaRect(const AreaRect& rect, Pixel* out, std::ptrdiff_t stride)>;
 
 // The one way the picture controls (the display area and the panel) put
 // their pixels on the screen. Each picture pixel becomes a square of k x k
@@ -43,6 +47,11 @@ class GridPainter {
   // and whose picture pixels are k x k device pixels each).
   void paint_pixels(QPainter& painter, const QRect& needed, const QPoint& grid_origin, int k,
                     const ComposeRect& compose);
+
+  // The same, composed straight into `target`, the image the painter draws
+  // into, within what the painter may paint.
+  static void compose_into_target(QImage& target, QPainter& painter, const QRect& needed,
+                                  const QPoint& grid_origin, const ComposeRect& compose);
 
   std::vector<Pixel> band_;      // picture pixels
   std::vector<Pixel> enlarged_;  // the band k times larger

@@ -283,15 +283,12 @@ QImage PicBox::draw_face(QSize size) const {
   return face;
 }
 
-AreaRect PicBox::compose_face(const AreaRect& rect, std::vector<Pixel>& out) {
+AreaRect PicBox::compose_face(const AreaRect& rect, Pixel* out, std::ptrdiff_t stride) {
   const PixelGrid grid = pixel_grid();
   const AreaRect r = intersect(rect, {0, 0, grid.width, grid.height});
   if (r.empty()) return {};
-  try {
-    out.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  // Row y of r.
+  const auto row_at = [&](int y) { return out + (r.y - rect.y + y) * stride + (r.x - rect.x); };
   const QSize client(grid.width, grid.height);
   QRect target;
   if (reads_rows(client, &target)) {
@@ -299,7 +296,7 @@ AreaRect PicBox::compose_face(const AreaRect& rect, std::vector<Pixel>& out) {
     // the fill only where it leaves the client area uncovered.
     const Pixel fill = fill_colour().rgb();
     for (int y = 0; y < r.height; ++y) {
-      Pixel* row = out.data() + static_cast<std::size_t>(y) * r.width;
+      Pixel* row = row_at(y);
       const int cy = r.y + y;
       const int x0 = std::max(r.x, target.left()), x1 = std::min(r.x + r.width, target.right() + 1);
       if (cy < target.top() || cy > target.bottom() || x0 >= x1) {
@@ -316,7 +313,7 @@ AreaRect PicBox::compose_face(const AreaRect& rect, std::vector<Pixel>& out) {
   if (face_.isNull()) return {};
   for (int y = 0; y < r.height; ++y) {
     const auto* s = reinterpret_cast<const Pixel*>(face_.constScanLine(r.y + y)) + r.x;
-    std::copy(s, s + r.width, out.data() + static_cast<std::size_t>(y) * r.width);
+    std::copy(s, s + r.width, row_at(y));
   }
   return r;
 }
@@ -326,7 +323,9 @@ void PicBox::paintEvent(QPaintEvent* event) {
   if (border_ != 0) drawFrame(&painter);
   grid_painter_.paint(
       painter, *this, event->region(), pixel_grid(),
-      [this](const AreaRect& rect, std::vector<Pixel>& out) { return compose_face(rect, out); },
+      [this](const AreaRect& rect, Pixel* out, std::ptrdiff_t stride) {
+        return compose_face(rect, out, stride);
+      },
       std::nullopt);
   startup_trace::step("picture control painted");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -90,7 +91,7 @@ class PicBox : public QFrame, public PixelGridOwner {
   QImage frame_image() const;
   // The client area's pixels in `rect` (picture pixels), as the grid
   // painter asks for them.
-  AreaRect compose_face(const AreaRect& rect, std::vector<Pixel>& out);
+  AreaRect compose_face(const AreaRect& rect, Pixel* out, std::ptrdiff_t stride);
   // The client area drawn whole into an image of its size, for the draw
   // modes and kinds that are not read straight from their rows.
   QImage draw_face(QSize size) const;

@@ -66,8 +66,12 @@ QImage rgb32_view(Pixel* pixels, int width, int height) {
 }
 
 QImage rgb32_view(const Pixel* pixels, int width, int height) {
+  return rgb32_view(pixels, width, height, width);
+}
+
+QImage rgb32_view(const Pixel* pixels, int width, int height, std::ptrdiff_t stride) {
   return QImage(reinterpret_cast<const uchar*>(pixels), width, height,
-                static_cast<qsizetype>(width) * 4, QImage::Format_RGB32);
+                static_cast<qsizetype>(stride) * 4, QImage::Format_RGB32);
 }
 
 }  // namespace sorvane

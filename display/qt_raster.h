@@ -4,6 +4,8 @@
 // are 0xTTRRGGBB with T the transparency (0 opaque); Qt's 32-bit RGB
 // pixels are 0xffRRGGBB, its ARGB ones 0xAARRGGBB with A = 255 - T.
 
+#include <cstddef>
+
 #include <QImage>
 
 #include "common/raster.h"
@@ -31,5 +33,7 @@ QImage image_with_transparency(const PixelRaster& raster);
 // not outlive the pixels.
 QImage rgb32_view(Pixel* pixels, int width, int height);
 QImage rgb32_view(const Pixel* pixels, int width, int height);
+// The same over rows `stride` pixels apart.
+QImage rgb32_view(const Pixel* pixels, int width, int height, std::ptrdiff_t stride);
 
 }  // namespace sorvane

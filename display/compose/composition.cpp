@@ -77,14 +77,20 @@ void apply(const ComposedObject& o, const RowHit& hit, int x0, int x1, Pixel opa
 
 void compose_rect(const Background& background, const std::vector<ComposedObject>& objects,
                   int x, int y, int width, int height, Pixel opaque_top, std::vector<Pixel>& out) {
-  out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  out.resize(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+  compose_rect(background, objects, x, y, width, height, opaque_top, out.data(), width);
+}
+
+void compose_rect(const Background& background, const std::vector<ComposedObject>& objects,
+                  int x, int y, int width, int height, Pixel opaque_top, Pixel* out,
+                  std::ptrdiff_t stride) {
   if (width <= 0 || height <= 0) return;
   const int x1 = x + width;
   std::vector<RowHit> hits(objects.size());
   std::vector<char> reaches(objects.size());
   for (int row = 0; row < height; ++row) {
     const int cy = y + row;
-    Pixel* line = out.data() + static_cast<std::size_t>(row) * width;
+    Pixel* line = out + row * stride;
     for (std::size_t i = 0; i < objects.size(); ++i)
       reaches[i] = row_of(objects[i], cy, x, x1, hits[i]);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -60,5 +61,10 @@ struct ComposedObject {
 // marks opaque pixels that way).
 void compose_rect(const Background& background, const std::vector<ComposedObject>& objects,
                   int x, int y, int width, int height, Pixel opaque_top, std::vector<Pixel>& out);
+// The same into rows `stride` pixels apart from `out` on (stride >= width),
+// as into the image a window is drawn from.
+void compose_rect(const Background& background, const std::vector<ComposedObject>& objects,
+                  int x, int y, int width, int height, Pixel opaque_top, Pixel* out,
+                  std::ptrdiff_t stride);
 
 }  // namespace sorvane

@@ -272,6 +272,20 @@ AreaRect DisplayModel::compose_into(const AreaRect& rect, Pixel opaque_top,
   return r;
 }
 
+AreaRect DisplayModel::compose_into(const AreaRect& rect, Pixel opaque_top, Pixel* out,
+                                    std::ptrdiff_t stride) noexcept {
+  const Background& background = this->background();
+  const AreaRect r = intersect(rect, {0, 0, background.width(), background.height()});
+  if (r.empty()) return {};
+  try {
+    compose_rect(background, composed_objects(), r.x, r.y, r.width, r.height, opaque_top,
+                 out + (r.y - rect.y) * stride + (r.x - rect.x), stride);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  return r;
+}
+
 PixelRaster DisplayModel::compose(const AreaRect& rect) noexcept {
   PixelRaster out;
   const AreaRect r = compose_into(rect, 0, out.pixels);

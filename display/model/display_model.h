@@ -11,6 +11,7 @@
 // Nothing here throws: every operation is noexcept, and what can fail
 // (memory, undecodable bytes, unknown ids) says so in its result.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -183,6 +184,11 @@ class DisplayModel {
   // replaced by `opaque_top` (0xFF000000 for the toolkit's opaque 32-bit
   // images). Gives the rectangle composed, empty when nothing was.
   AreaRect compose_into(const AreaRect& rect, Pixel opaque_top, std::vector<Pixel>& out) noexcept;
+  // The same into rows `stride` pixels apart, pixel (x, y) of `rect` at
+  // out[(y - rect.y) * stride + x - rect.x]: only the part it gives is
+  // written.
+  AreaRect compose_into(const AreaRect& rect, Pixel opaque_top, Pixel* out,
+                        std::ptrdiff_t stride) noexcept;
 
  private:
   // The background must be rebuilt, and the whole area is stale.

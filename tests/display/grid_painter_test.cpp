@@ -1,12 +1,15 @@
 // The painting path both picture controls share: it composes only what the
 // paint's region needs, rectangle by rectangle, and puts each composed
 // picture pixel on its k x k device pixels.
+#include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
@@ -27,6 +30,10 @@ Pixel picture_colour(int x, int y) {
 struct RegionRow {
   const char* name;
   int scale;
+  // Painted onto a pixmap, whose pixels are drawn through a band, or onto
+  // an image like a window's backing store, into which they are composed
+  // straight away at 100 %.
+  bool onto_pixmap;
 };
 void PrintTo(const RegionRow& r, std::ostream* os) { *os << r.name; }
 
@@ -45,17 +52,25 @@ TEST_P(GridPainterRegionTest, ComposesAndPaintsOnlyTheRegion) {
   const QRegion region = QRegion(0, 0, kSide * k, kSide * k) - QRegion(hole);
 
   QRegion composed;
-  const ComposeRect compose = [&](const AreaRect& r, std::vector<Pixel>& out) {
+  std::ptrdiff_t widest_stride = 0;
+  const ComposeRect compose = [&](const AreaRect& r, Pixel* out, std::ptrdiff_t stride) {
     composed += QRect(r.x, r.y, r.width, r.height);
-    out.resize(static_cast<std::size_t>(r.width) * r.height);
+    widest_stride = std::max(widest_stride, stride);
     for (int y = 0; y < r.height; ++y)
-      for (int x = 0; x < r.width; ++x)
-        out[static_cast<std::size_t>(y) * r.width + x] = picture_colour(r.x + x, r.y + y);
+      for (int x = 0; x < r.width; ++x) out[y * stride + x] = picture_colour(r.x + x, r.y + y);
     return r;
   };
-  QImage image(kSide * k, kSide * k, QImage::Format_RGB32);
+  // Wider than the grid, so that its rows are further apart than a band's.
+  QImage image(kSide * k + 8, kSide * k, QImage::Format_RGB32);
   image.fill(kUntouched);
-  {
+  if (GetParam().onto_pixmap) {
+    QPixmap pixmap = QPixmap::fromImage(image);
+    {
+      QPainter painter(&pixmap);
+      GridPainter().paint(painter, widget, region, grid, compose, std::nullopt);
+    }
+    image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+  } else {
     QPainter painter(&image);
     GridPainter().paint(painter, widget, region, grid, compose, std::nullopt);
   }
@@ -64,15 +79,20 @@ TEST_P(GridPainterRegionTest, ComposesAndPaintsOnlyTheRegion) {
   EXPECT_TRUE((composed & QRegion(hole_in_picture)).isEmpty())
       << "composed what the region leaves out";
   EXPECT_EQ(composed, QRegion(0, 0, kSide, kSide) - QRegion(hole_in_picture));
+  if (k == 1 && !GetParam().onto_pixmap)
+    EXPECT_EQ(widest_stride, image.width()) << "composed through a band, not into the image";
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
-      const QRgb want = hole.contains(x, y) ? kUntouched : picture_colour(x / k, y / k);
+      const bool outside = hole.contains(x, y) || x >= kSide * k;
+      const QRgb want = outside ? kUntouched : picture_colour(x / k, y / k);
       ASSERT_EQ(image.pixel(x, y), want) << "device pixel " << x << ", " << y;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, GridPainterRegionTest,
-                         ::testing::Values(RegionRow{"at100", 1}, RegionRow{"at200", 2}),
+                         ::testing::Values(RegionRow{"at100_into_image", 1, false},
+                                           RegionRow{"at100_through_band", 1, true},
+                                           RegionRow{"at200", 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -279,11 +279,28 @@ class XvfbSession:
         pattern = "^" + name.replace("(", r"\(").replace(")", r"\)") + "$"
         if pid is not None:
             return wait_until(lambda: next(iter(self.visible_windows(pid, pattern)), None),
-                              timeout, f"a window named {name!r} to appear")
+                              timeout, lambda: f"a window named {name!r} to appear; "
+                              f"{self.describe_windows(pid)}")
         out = wait_until(lambda: self.xdotool("search", "--onlyvisible", "--name", pattern,
                                               check=False), timeout,
                          f"a window named {name!r} to appear")
         return int(out.split()[0])
+
+    def describe_windows(self, pid):
+        """What a failed search for a window of `pid` saw: the state of each
+        process of its family and the titles of its windows, mapped or not."""
+        parts = []
+        for p in family(pid):
+            try:
+                with open(f"/proc/{p}/status") as f:
+                    state = next(line.split(":", 1)[1].strip() for line in f
+                                 if line.startswith("State:"))
+            except (OSError, StopIteration):
+                state = "gone"
+            windows = self.xdotool("search", "--pid", p, check=False).split()
+            names = [self.window_name(w) for w in windows]
+            parts.append(f"process {p} {state}, windows {names}")
+        return "; ".join(parts) or f"process {pid} gone"
 
     def window_name(self, window):
         return self.xdotool("getwindowname", window, check=False)
