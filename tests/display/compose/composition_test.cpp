@@ -192,7 +192,20 @@ TEST(ComposeRect, MatchesThePerPixelRuleForOverlappingObjects) {
   for (const QRectLike& r : {QRectLike{0, 0, 8, 6}, QRectLike{1, 2, 5, 3}, QRectLike{6, 5, 2, 1}}) {
     std::vector<Pixel> out;
     compose_rect(background_of(bg), objects, r.x, r.y, r.w, r.h, 0, out);
-    EXPECT_EQ(out, reference(bg, objects, r.x, r.y, r.w, r.h)) << r.x << "," << r.y;
+    const std::vector<Pixel> want = reference(bg, objects, r.x, r.y, r.w, r.h);
+    EXPECT_EQ(out, want) << r.x << "," << r.y;
+
+    // The same into rows further apart, as into a window's image: the rows
+    // land where they belong and what lies between them is left alone.
+    constexpr Pixel kBetween = 0x5A5A5A5Au;
+    const int stride = r.w + 3;
+    std::vector<Pixel> wide(static_cast<std::size_t>(stride) * r.h, kBetween);
+    compose_rect(background_of(bg), objects, r.x, r.y, r.w, r.h, 0, wide.data(), stride);
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < stride; ++x)
+        EXPECT_EQ(wide[static_cast<std::size_t>(y) * stride + x],
+                  x < r.w ? want[static_cast<std::size_t>(y) * r.w + x] : kBetween)
+            << "rect " << r.x << "," << r.y << ", pixel " << x << "," << y;
   }
 }
 
