@@ -31,7 +31,9 @@ using ComposeRect =
 // their pixels on the screen. Each picture pixel becomes a square of k x k
 // device pixels at the place the control's pixel grid gives, so that the
 // screen shows whole pixels at every display scale; only the part a paint
-// event needs is composed, in bands of rows through a small buffer.
+// event needs is composed: at one device pixel a picture pixel, straight
+// into the window's backing store when the painter draws into a plain
+// 32-bit image, and otherwise in bands of rows through a small buffer.
 class GridPainter {
  public:
   // Paints `region` (the widget's logical coordinates) of `widget`.
