@@ -1,5 +1,6 @@
 #include "app/pictures/builtin_pictures.h"
 #include "app/builtin_window_description.h"
+#include "common/area_layout.h"
 #include "common/colour.h"
 
 namespace sorvane {
@@ -66,10 +67,10 @@ WindowDescription builtin_window_description() {
   ControlDescription display;
   display.kind = "CartoonBox";
   display.name = "动画框1";
-  display.left = 1;
-  display.top = 0;
-  display.width = 460;
-  display.height = 878;
+  display.left = layout::kAreaLeft;
+  display.top = layout::kAreaTop;
+  display.width = layout::kAreaWidth;
+  display.height = layout::kAreaHeight;
   display.tab_stop = true;
   display.accessible_name = "名片预览";
   display.accessible_description = "资料卡图片：背景图片上叠加点亮全部服务图标的图标栏，保存时写出的就是这里显示的内容";
@@ -84,10 +85,10 @@ WindowDescription builtin_window_description() {
   ControlDescription panel;
   panel.kind = "PicBox";
   panel.name = "图片框1";
-  panel.left = 36;
-  panel.top = 169;
-  panel.width = 372;
-  panel.height = 435;
+  panel.left = layout::kPanelWindowLeft;
+  panel.top = layout::kPanelWindowTop;
+  panel.width = layout::kPanelWidth;
+  panel.height = layout::kPanelHeight;
   panel.accessible_name = "服务图标管理面板";
   panel.accessible_description = "盖在名片中部的服务图标管理对话框图片，可用“不要服务图标管理”按钮隐藏或显示";
   panel.settings.reserve(5);
@@ -118,6 +119,8 @@ WindowDescription builtin_window_description() {
       {"", "key Ctrl+O", "handle_upload_key"},
       {"", "key Ctrl+S", "handle_save_key"},
       {"", "key Ctrl+C", "handle_copy_key"},
+      {"", "key Ctrl+Shift+S", "handle_whole_save_key"},
+      {"", "key Ctrl+Shift+C", "handle_whole_copy_key"},
       {"", "key Ctrl+V", "handle_paste_key"},
       {"", "key Ctrl+Z", "handle_undo_key"},
       {"", "key Ctrl+Y", "handle_redo_key"},

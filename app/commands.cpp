@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <QDir>
+#include <QPoint>
 #include <QString>
 
 #include <algorithm>
@@ -210,20 +211,27 @@ void handle_panel_toggle_click(const CommandTargets& t) {
   }
 }
 
-std::string save_failure_text(const std::string& file_name, WriteFailure failure) {
-  const char* reason = "写入文件时出错";
+namespace {
+
+const char* write_failure_reason(WriteFailure failure) {
   switch (failure) {
-    case WriteFailure::kNone: reason = "无法截取显示区的图片"; break;
-    case WriteFailure::kBadName: reason = "文件名无效"; break;
-    case WriteFailure::kFolderMissing: reason = "文件夹不存在"; break;
-    case WriteFailure::kNoPermission: reason = "没有写入权限"; break;
-    case WriteFailure::kLocked: reason = "文件正被其他程序使用"; break;
-    case WriteFailure::kNoSpace: reason = "磁盘空间不足"; break;
-    case WriteFailure::kNotAFile: reason = "同名的文件夹或设备已存在"; break;
-    case WriteFailure::kOutOfMemory: reason = "内存不足"; break;
+    case WriteFailure::kNone: return "无法截取显示区的图片";
+    case WriteFailure::kBadName: return "文件名无效";
+    case WriteFailure::kFolderMissing: return "文件夹不存在";
+    case WriteFailure::kNoPermission: return "没有写入权限";
+    case WriteFailure::kLocked: return "文件正被其他程序使用";
+    case WriteFailure::kNoSpace: return "磁盘空间不足";
+    case WriteFailure::kNotAFile: return "同名的文件夹或设备已存在";
+    case WriteFailure::kOutOfMemory: return "内存不足";
     case WriteFailure::kIoError: break;
   }
-  return "无法保存图片到 “" + file_name + "”：" + reason + "。";
+  return "写入文件时出错";
+}
+
+}  // namespace
+
+std::string save_failure_text(const std::string& file_name, WriteFailure failure) {
+  return "无法保存图片到 “" + file_name + "”：" + write_failure_reason(failure) + "。";
 }
 
 void handle_save_click(const CommandTargets& t) {
@@ -246,6 +254,125 @@ void handle_save_key(const CommandTargets& t) { t.save_button.click(); }
 void handle_copy_key(const CommandTargets& t) {
   const PixelRaster picture = capture_control(window_handle(&t.display_area));
   if (!picture.empty()) t.services.clipboard.put_picture(picture);
+}
+
+namespace {
+
+// The whole screenshot as the area shows it now. With the built-in
+// background (or no picture of its own) it is what a save writes.
+WholeShot whole_shot_of(const CommandTargets& t) {
+  const std::shared_ptr<const ArrivedPicture>& arrival = t.display_area.arrival();
+  if (!arrival || is_builtin_background(arrival)) {
+    WholeShot shot;
+    SharedPixels captured = SharedPixels::own(capture_control(window_handle(&t.display_area)));
+    if (captured.empty())
+      shot.failure = WholeShotFailure::kOutOfMemory;
+    else
+      shot.picture = WholePicture(std::move(captured), {});
+    return shot;
+  }
+  WholeShotSource source;
+  source.arrival = arrival;
+  source.shown = t.display_area.model().picture_pixels();
+  source.origin_x = t.display_area.pic_origin().x;
+  source.origin_y = t.display_area.pic_origin().y;
+  source.panel_shown = t.panel.isVisibleTo(&t.window);
+  return make_whole_shot(source);
+}
+
+const char* whole_shot_reason(WholeShotFailure f) {
+  switch (f) {
+    case WholeShotFailure::kNoPicture: return "显示区没有图片";
+    case WholeShotFailure::kTooLarge: return "图片太大，无法写成文件";
+    case WholeShotFailure::kOutOfMemory: return "内存不足";
+    case WholeShotFailure::kNone: break;
+  }
+  return "无法生成整张截图";
+}
+
+// The save dialog of the whole screenshot: PNG first, BMP as the other
+// choice; a name typed without an extension becomes a PNG file.
+bool choose_whole_save_file(const CommandTargets& t, std::string& name) {
+  CommonDlg dialog;
+  dialog.set_kind(CommonDlg::kSave);
+  dialog.set_title("保存整张截图");
+  dialog.set_filter("PNG 图片(*.png)|*.png|BMP 图片(*.bmp)|*.bmp");
+  dialog.set_default_extension("png");
+  dialog.set_overwrite_prompt(true);
+  dialog.set_path_must_exist(true);
+  if (!dialog.open(&t.window)) return false;
+  name = dialog.file_name();
+  return true;
+}
+
+}  // namespace
+
+std::string whole_save_failure_text(const std::string& file_name, WriteFailure write,
+                                    WholeShotFailure making) {
+  const char* reason =
+      making != WholeShotFailure::kNone ? whole_shot_reason(making) : write_failure_reason(write);
+  return "无法保存整张截图到 “" + file_name + "”：" + reason + "。";
+}
+
+std::string whole_copy_failure_text(WholeShotFailure making) {
+  return std::string("无法复制整张截图：") + whole_shot_reason(making) + "。";
+}
+
+void handle_whole_save_key(const CommandTargets& t) {
+  std::string name;
+  if (!choose_whole_save_file(t, name)) return;
+  // Made at once from what the area shows, before anything else is handled.
+  WholeShotFailure making = WholeShotFailure::kNone;
+  WholeShotFile file;
+  {
+    const WholeShot shot = whole_shot_of(t);
+    making = shot.failure;
+    if (shot.ok()) {
+      file = encode_whole_shot(shot.picture, whole_shot_format_for(name));
+      making = file.failure;
+    }
+  }
+  // Nothing is written without a file: the one saved there before stays.
+  const WriteFailure failure =
+      making == WholeShotFailure::kNone ? write_whole_file(name, file.bytes).failure
+                                        : WriteFailure::kNone;
+  if (making != WholeShotFailure::kNone || failure != WriteFailure::kNone)
+    t.services.messages.warn(&t.window, "保存整张截图",
+                             whole_save_failure_text(name, failure, making));
+}
+
+void handle_whole_copy_key(const CommandTargets& t) {
+  WholeShotFailure making = WholeShotFailure::kNone;
+  {
+    const WholeShot shot = whole_shot_of(t);
+    making = shot.failure;
+    if (shot.ok()) {
+      const PixelRaster pixels = shot.picture.to_raster();
+      WholeShotFile png = pixels.empty() ? WholeShotFile{{}, WholeShotFailure::kOutOfMemory}
+                                         : encode_whole_shot(shot.picture, WholeShotFormat::kPng);
+      making = png.failure;
+      if (making == WholeShotFailure::kNone) t.services.clipboard.put_picture_with_png(pixels, png.bytes);
+    }
+  }
+  if (making != WholeShotFailure::kNone)
+    t.services.messages.warn(&t.window, "复制整张截图", whole_copy_failure_text(making));
+}
+
+std::vector<MenuEntry> area_menu_entries() {
+  return {{"保存图片", "Ctrl+S"},
+          {"复制图片", "Ctrl+C"},
+          {"保存整张截图", "Ctrl+Shift+S"},
+          {"复制整张截图", "Ctrl+Shift+C"}};
+}
+
+void handle_area_context_menu(const CommandTargets& t, int x, int y) {
+  switch (t.services.menu.choose(&t.display_area, QPoint(x, y), area_menu_entries())) {
+    case 0: t.save_button.click(); break;
+    case 1: handle_copy_key(t); break;
+    case 2: handle_whole_save_key(t); break;
+    case 3: handle_whole_copy_key(t); break;
+    default: break;
+  }
 }
 
 namespace {
@@ -288,6 +415,8 @@ HandlerBinder command_handler_binder(CommandServices services) {
     const CommandTargets t = *found;
     t.display_area.set_picture_moved_handler(
         [t](AreaPoint before) { handle_picture_moved(t, before); });
+    t.display_area.set_context_menu_handler(
+        [t](int x, int y) { handle_area_context_menu(t, x, y); });
     // A drop copies its data out at once; they are read and decoded on a
     // worker thread, and what came of them is shown from the event loop.
     window.set_drop_handler(
@@ -310,6 +439,8 @@ HandlerBinder command_handler_binder(CommandServices services) {
         {"handle_upload_key", plain(handle_upload_key)},
         {"handle_save_key", plain(handle_save_key)},
         {"handle_copy_key", plain(handle_copy_key)},
+        {"handle_whole_save_key", plain(handle_whole_save_key)},
+        {"handle_whole_copy_key", plain(handle_whole_copy_key)},
         {"handle_paste_key", plain(handle_paste_key)},
         {"handle_undo_key", plain(handle_undo_key)},
         {"handle_redo_key", plain(handle_redo_key)},

@@ -2,10 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/controls/window_loader.h"
+#include "app/whole_shot.h"
 #include "display/model/display_model.h"
 #include "services/clipboard.h"
+#include "services/context_menu.h"
 #include "services/user_messages.h"
 #include "services/whole_file.h"
 
@@ -23,6 +26,7 @@ class PushButton;
 struct CommandServices {
   Clipboard& clipboard;
   UserMessages& messages;
+  ContextMenu& menu;
   BackgroundHistory& history;
 };
 
@@ -63,6 +67,20 @@ void handle_upload_key(const CommandTargets& targets);
 void handle_save_key(const CommandTargets& targets);
 // Ctrl+C: puts what a save would write now on the clipboard as an image.
 void handle_copy_key(const CommandTargets& targets);
+// Ctrl+Shift+S: saves the whole screenshot (the background picture as it
+// came, with the overlay and the panel where the area shows them, drawn at
+// the scale of its card) as PNG, or as BMP for a name ending in ".bmp",
+// through a save dialog of its own; a save that fails says so and why.
+// With the built-in background the whole picture is what a save writes.
+void handle_whole_save_key(const CommandTargets& targets);
+// Ctrl+Shift+C: puts the whole screenshot on the clipboard, as PNG data
+// and as the system's image.
+void handle_whole_copy_key(const CommandTargets& targets);
+// The display area's context menu (the right button, or the menu key) at
+// global point (x, y): the area's save and copy and the whole screenshot's.
+void handle_area_context_menu(const CommandTargets& targets, int x, int y);
+// The entries of that menu, in order: save, copy, whole save, whole copy.
+std::vector<MenuEntry> area_menu_entries();
 // Ctrl+V: the clipboard's file or picture becomes the background, as an
 // upload; a clipboard with neither says so and changes nothing.
 void handle_paste_key(const CommandTargets& targets);
@@ -81,6 +99,12 @@ void handle_object_left_press(const CommandTargets& targets, int object_id);
 // words ("无法保存图片到 “…”：磁盘空间不足。"). kNone stands for a capture
 // that came back empty.
 std::string save_failure_text(const std::string& file_name, WriteFailure failure);
+// The same for the whole screenshot ("无法保存整张截图到 “…”：…。"): the
+// write's failure, or when there is none, why no file was made.
+std::string whole_save_failure_text(const std::string& file_name, WriteFailure write,
+                                    WholeShotFailure making);
+// What a failed copy of the whole screenshot says.
+std::string whole_copy_failure_text(WholeShotFailure making);
 
 // A binder that gives the handlers above by the names the description binds
 // them with, bound to the window's controls and to `services` (which must

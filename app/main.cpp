@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "common/startup_trace.h"
 #include "services/modal_message_box.h"
+#include "services/popup_menu.h"
 #include "services/system_clipboard.h"
 
 namespace startup_trace = sorvane::startup_trace;
@@ -36,9 +37,10 @@ int main(int argc, char** argv) {
 
   sorvane::SystemClipboard clipboard;
   sorvane::ModalMessageBox messages;
+  sorvane::PopupMenu menu;
   sorvane::BackgroundHistory history;
   const sorvane::WindowDescription description = sorvane::builtin_window_description();
   startup_trace::step("window description read");
   return sorvane::run_program(description, sorvane::builtin_control_factory(),
-                              sorvane::command_handler_binder({clipboard, messages, history}));
+                              sorvane::command_handler_binder({clipboard, messages, menu, history}));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -173,8 +174,22 @@ void CartoonBox::mousePressEvent(QMouseEvent* event) {
     if (on_object_press_) on_object_press_(pressed_object_ < 0 ? 0 : pressed_object_);
     drag_ = Drag{device, event->position().toPoint(),
                  model_.pic_origin()};
+  } else if (event->button() == Qt::RightButton) {
+    const QPoint p = picture_point_at(pixel_grid(), device_point_of(*this, *event));
+    const int hit = model_.hit_test(p.x(), p.y());
+    if (on_object_right_press_) on_object_right_press_(hit < 0 ? 0 : hit);
   }
   QFrame::mousePressEvent(event);
+}
+
+void CartoonBox::contextMenuEvent(QContextMenuEvent* event) {
+  if (!on_context_menu_) {
+    QFrame::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  const QPoint at = event->globalPos();
+  on_context_menu_(at.x(), at.y());
 }
 
 void CartoonBox::mouseMoveEvent(QMouseEvent* event) {

@@ -84,6 +84,17 @@ class CartoonBox : public QFrame, public PixelGridOwner {
     on_object_press_ = std::move(handler);
   }
 
+  // Called with the hit object's id, or 0, on every right-button press.
+  void set_object_right_press_handler(std::function<void(int)> handler) {
+    on_object_right_press_ = std::move(handler);
+  }
+  // Called with the global screen point where the area's context menu
+  // belongs: after a right press (on its release where the platform asks
+  // so), or from the keyboard's menu key.
+  void set_context_menu_handler(std::function<void(int x, int y)> handler) {
+    on_context_menu_ = std::move(handler);
+  }
+
   // The fill colour as a pixel: BackColor, or the button-face colour.
   Pixel fill_pixel() const;
   // The background for the current client size (rebuilt if stale).
@@ -106,6 +117,7 @@ class CartoonBox : public QFrame, public PixelGridOwner {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   // The area draws no focus indication, so the focus coming or going (as
@@ -132,6 +144,8 @@ class CartoonBox : public QFrame, public PixelGridOwner {
   QRegion pending_;
   QTimer tick_timer_;
   std::function<void(int)> on_object_press_;
+  std::function<void(int)> on_object_right_press_;
+  std::function<void(int, int)> on_context_menu_;
 
   // Moving the picture by hand.
   void move_picture_to(AreaPoint origin);

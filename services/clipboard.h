@@ -31,6 +31,10 @@ class Clipboard {
   virtual ~Clipboard() = default;
   // Offers the picture (opaque pixels) to other programs as an image.
   virtual void put_picture(const PixelRaster& picture) = 0;
+  // Offers the picture both as the PNG file `png` (its pixels' own file,
+  // given by the caller) and as the system's image, in one clipboard
+  // change.
+  virtual void put_picture_with_png(const PixelRaster& picture, const ByteBuffer& png) = 0;
   // What the clipboard holds now, as far as it is a picture or local files.
   virtual IncomingPicture incoming() const = 0;
 };

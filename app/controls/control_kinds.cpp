@@ -110,6 +110,8 @@ const std::vector<Property<CartoonBox>>& ControlKind<CartoonBox>::properties() {
 void ControlKind<CartoonBox>::connect_events(ControlOf<CartoonBox>& control) {
   control.component().set_object_press_handler(
       [&control](int id) { control.raise_event("物体左键被按下", {id}); });
+  control.component().set_object_right_press_handler(
+      [&control](int id) { control.raise_event("物体右键被按下", {id}); });
 }
 
 const std::vector<Property<PicBox>>& ControlKind<PicBox>::properties() {

@@ -18,9 +18,8 @@ struct Span {
 // the card's first logical pixel among them.
 std::vector<Span> spans(int length, int corner, CardScale s, int* corner_index) {
   // From the first logical pixel that starts at or after device 0 ...
-  int v = -static_cast<int>(static_cast<long long>(corner) * s.denominator / s.numerator) - 2;
-  while (corner + device_edge(v, s) < 0) ++v;
-  *corner_index = -v;
+  *corner_index = logical_pixels_before(corner, s);
+  int v = -*corner_index;
   // ... to the last that ends at or before the edge.
   std::vector<Span> out;
   for (; corner + device_edge(v + 1, s) <= length; ++v) {
@@ -31,6 +30,12 @@ std::vector<Span> spans(int length, int corner, CardScale s, int* corner_index) 
 }
 
 }  // namespace
+
+int logical_pixels_before(int corner, CardScale s) noexcept {
+  int v = -static_cast<int>(static_cast<long long>(corner) * s.denominator / s.numerator) - 2;
+  while (corner + device_edge(v, s) < 0) ++v;
+  return -v;
+}
 
 std::optional<CardAt100> scale_to_100(const PixelRaster& picture, int card_x, int card_y,
                                       CardScale scale) noexcept {

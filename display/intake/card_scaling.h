@@ -26,4 +26,11 @@ struct CardAt100 {
 std::optional<CardAt100> scale_to_100(const PixelRaster& picture, int card_x, int card_y,
                                       CardScale scale) noexcept;
 
+// The whole logical pixels that lie before the card's corner on one axis
+// (those whose device pixels all lie at or after device 0), with the
+// corner at device `corner` >= 0: where the card's corner lies in the
+// picture brought to 100 % (CardAt100's card_x for card_x, card_y for
+// card_y).
+int logical_pixels_before(int corner, CardScale scale) noexcept;
+
 }  // namespace sorvane

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QMouseEvent>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -34,6 +35,7 @@
 #include "display/decode/decode_count.h"
 #include "display/decode/picture.h"
 #include "display/decode/bmp_encoder.h"
+#include "display/decode/picture_decoders.h"
 #include "services/common_dlg.h"
 #include "services/mime_picture.h"
 #include "services/snapshot.h"
@@ -118,9 +120,9 @@ TEST_F(Commands, CopyFromEveryFocusablePlacePutsTheSaveCaptureOnTheClipboard) {
   FakeServices unused;
   window.reset();
   window = load_main_window(builtin_window_description(), builtin_control_factory(),
-                            command_handler_binder({system, unused.messages, unused.history}));
+                            command_handler_binder({system, unused.messages, unused.menu, unused.history}));
   ASSERT_NE(window, nullptr);
-  targets.emplace(*find_command_targets(*window, {system, unused.messages, unused.history}));
+  targets.emplace(*find_command_targets(*window, {system, unused.messages, unused.menu, unused.history}));
   QApplication::setActiveWindow(window.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   const builtin::EmbeddedBytes panel_jpeg = builtin::panel_picture();
@@ -639,7 +641,7 @@ TEST_F(Commands, CtrlOAndCtrlSOpenTheirDialogsAsAClickDoes) {
     EXPECT_EQ(mode, key == Qt::Key_O ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   }
   // Ctrl with another key, or the letter alone, is nothing of ours.
-  press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   press(Qt::Key_C);
   EXPECT_TRUE(services.clipboard.put.empty());
 }
@@ -678,6 +680,198 @@ TEST_F(Commands, AFailedSaveSaysWhyAndLeavesTheOldFile) {
     EXPECT_EQ(read_whole_file(target), old_bytes);
     ::chmod(target.c_str(), 0444);
   }
+}
+
+// The whole screenshot's pixels from the PNG file it was put or saved as.
+PixelRaster png_pixels(const ByteBuffer& png) {
+  DecodeResult<Picture> decoded = decode_png(png.data(), png.size());
+  if (!decoded || decoded->empty()) return {};
+  PixelRaster r;
+  r.width = decoded->width;
+  r.height = decoded->height;
+  r.pixels = std::move(decoded->frames[0].pixels).to_vector();
+  return r;
+}
+
+// A desktop with the built-in card drawn at 150 %, pasted.
+PixelRaster paste_scaled_card(FakeServices& services, QWidget& focus) {
+  PixelRaster screenshot = card_test::desktop(1200, 1100, 5);
+  card_test::paste(card_test::card_at_scale(card_test::builtin_card(), CardScale{3, 2}),
+                   screenshot, 211, 37);
+  services.clipboard.held = IncomingPicture{};
+  services.clipboard.held.image = screenshot;
+  QTest::keyClick(&focus, Qt::Key_V, Qt::ControlModifier);
+  return screenshot;
+}
+
+// With the built-in background the whole screenshot is what a save writes;
+// the copy carries the same pixels as PNG.
+TEST_F(Commands, TheWholeScreenshotOfTheBuiltInBackgroundIsWhatASaveWrites) {
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (const bool panel_shown : {true, false}) {
+    SCOPED_TRACE(panel_shown ? "panel shown" : "panel hidden");
+    if (!panel_shown) handle_panel_toggle_click(*targets);
+    services.clipboard.put.clear();
+    services.clipboard.put_png.clear();
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(services.clipboard.put.size(), 1u);
+    const PixelRaster saved = save_capture();
+    EXPECT_EQ(services.clipboard.put[0].width, 460);
+    EXPECT_EQ(services.clipboard.put[0].pixels, saved.pixels);
+    EXPECT_EQ(png_pixels(services.clipboard.put_png[0]).pixels, saved.pixels);
+  }
+  EXPECT_TRUE(services.messages.shown.empty());
+}
+
+// The area's context menu offers both saves and both copies, each doing
+// what its key does; closed without a choice it does nothing. The right
+// press still reaches the area's hit test as its own event.
+TEST_F(Commands, TheAreasContextMenuOffersTheSavesAndTheCopies) {
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const auto open_menu = [this](const std::string& pick) {
+    services.menu.pick = pick;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 40), area().mapToGlobal(QPoint(30, 40)));
+    QApplication::sendEvent(&area(), &event);
+  };
+  open_menu("");
+  ASSERT_EQ(services.menu.shown.size(), 1u);
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"保存图片", "Ctrl+S"}, {"复制图片", "Ctrl+C"},
+      {"保存整张截图", "Ctrl+Shift+S"}, {"复制整张截图", "Ctrl+Shift+C"}};
+  ASSERT_EQ(services.menu.shown[0].size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(services.menu.shown[0][i].text, entries[i].first);
+    EXPECT_EQ(services.menu.shown[0][i].shortcut, entries[i].second);
+  }
+  EXPECT_TRUE(services.clipboard.put.empty());
+
+  paste_scaled_card(services, area());
+  open_menu("复制图片");
+  ASSERT_EQ(services.clipboard.put.size(), 1u);
+  EXPECT_EQ(services.clipboard.put[0].pixels, save_capture().pixels);
+  EXPECT_TRUE(services.clipboard.put_png.empty());
+  open_menu("复制整张截图");
+  ASSERT_EQ(services.clipboard.put.size(), 2u);
+  ASSERT_EQ(services.clipboard.put_png.size(), 1u);
+  EXPECT_EQ(services.clipboard.put[1].width, 1200);
+  EXPECT_EQ(services.clipboard.put[1].height, 1100);
+  EXPECT_EQ(png_pixels(services.clipboard.put_png[0]).pixels, services.clipboard.put[1].pixels);
+  EXPECT_TRUE(services.messages.shown.empty());
+}
+
+// The whole screenshot is made from the picture as it came: none decoded
+// when the area shows it as it came, one when its card was brought to
+// 100 % (and the built-in overlay and panel at the card's scale, which
+// are kept as files). Moves and undo still decode as before.
+TEST_F(Commands, TheWholeScreenshotDecodesThePictureAtMostOnce) {
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  area().setFocus();
+  paste_scaled_card(services, area());
+  ASSERT_TRUE(area().arrival()->scaling);
+  for (const bool panel_shown : {true, false}) {
+    SCOPED_TRACE(panel_shown ? "panel shown" : "panel hidden");
+    if (!panel_shown) handle_panel_toggle_click(*targets);
+    const std::uint64_t before = decodes_started();
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(decodes_started() - before, panel_shown ? 3u : 2u);
+  }
+  handle_panel_toggle_click(*targets);
+  area().setFocus();
+  std::uint64_t before = decodes_started();
+  press(Qt::Key_Right);
+  press(Qt::Key_Z, Qt::ControlModifier);
+  area().compose(QRect(0, 0, 460, 878));
+  EXPECT_EQ(decodes_started() - before, 0u);
+
+  // A picture without a card is shown as it came: its whole screenshot
+  // decodes nothing but nothing else either (the 100 % layers come with
+  // their pixels).
+  services.clipboard.held = IncomingPicture{};
+  services.clipboard.held.data = test::encode_png_rgba(test::rgba_pattern(300, 200, 9));
+  press(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_FALSE(area().arrival()->scaling);
+  before = decodes_started();
+  press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(decodes_started() - before, 0u);
+  // Undo to the scaled card decodes it once, as before.
+  before = decodes_started();
+  press(Qt::Key_Z, Qt::ControlModifier);
+  area().compose(QRect(0, 0, 460, 878));
+  EXPECT_EQ(decodes_started() - before, 1u);
+  EXPECT_EQ(services.clipboard.put.size(), 3u);
+  EXPECT_TRUE(services.messages.shown.empty());
+}
+
+#ifndef _WIN32  // Windows shows the system's dialog, driven end to end instead
+// The whole save's own dialog: PNG by default, BMP for a name ending in
+// ".bmp"; a failed save says why and leaves the old file as it was.
+TEST_F(Commands, TheWholeSaveWritesPngOrBmpAndTellsAFailure) {
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  area().setFocus();
+  paste_scaled_card(services, area());
+  press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(services.clipboard.put.size(), 1u);
+  const PixelRaster whole = services.clipboard.put[0];
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto save_as = [&](const QString& name) {
+    QString title;
+    QString suffix;
+    when_shown<QFileDialog>([&](QFileDialog* d) {
+      title = d->windowTitle();
+      suffix = d->defaultSuffix();
+      d->selectFile(dir.path() + QLatin1Char('/') + name);
+      when_shown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(title, QStringLiteral("保存整张截图"));
+    EXPECT_EQ(suffix, QStringLiteral("png"));
+  };
+  const std::string base = dir.path().toStdString() + "/";
+  save_as(QStringLiteral("整张"));
+  EXPECT_EQ(png_pixels(read_whole_file(base + "整张.png")).pixels, whole.pixels);
+  save_as(QStringLiteral("whole.BMP"));
+  EXPECT_EQ(read_whole_file(base + "whole.BMP"), encode_bmp24(whole));
+  save_as(QStringLiteral("whole.bmp.png"));
+  EXPECT_EQ(png_pixels(read_whole_file(base + "whole.bmp.png")).pixels, whole.pixels);
+  EXPECT_TRUE(services.messages.shown.empty());
+
+  const std::string target = base + "locked.png";
+  const ByteBuffer old_bytes{'o', 'l', 'd'};
+  ASSERT_TRUE(write_whole_file(target, old_bytes));
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  save_as(QStringLiteral("locked.png"));
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].title, "保存整张截图");
+  EXPECT_EQ(services.messages.shown[0].text, "无法保存整张截图到 “" + target + "”：没有写入权限。");
+  ::chmod(target.c_str(), 0644);
+  EXPECT_EQ(read_whole_file(target), old_bytes);
+}
+#endif
+
+TEST(WholeShotFailureText, NamesTheWritesOrTheMakingsReason) {
+  EXPECT_EQ(whole_save_failure_text("/家/整张.png", WriteFailure::kNoSpace, WholeShotFailure::kNone),
+            "无法保存整张截图到 “/家/整张.png”：磁盘空间不足。");
+  EXPECT_EQ(whole_save_failure_text("a.png", WriteFailure::kNone, WholeShotFailure::kOutOfMemory),
+            "无法保存整张截图到 “a.png”：内存不足。");
+  EXPECT_EQ(whole_save_failure_text("a.png", WriteFailure::kNone, WholeShotFailure::kTooLarge),
+            "无法保存整张截图到 “a.png”：图片太大，无法写成文件。");
+  EXPECT_EQ(whole_copy_failure_text(WholeShotFailure::kOutOfMemory), "无法复制整张截图：内存不足。");
+}
+
+TEST(WholeShotFormat, IsBmpOnlyForANameEndingInBmp) {
+  const std::pair<const char*, WholeShotFormat> rows[] = {
+      {"a.png", WholeShotFormat::kPng},      {"a.bmp", WholeShotFormat::kBmp},
+      {"A.BMP", WholeShotFormat::kBmp},      {"a.bmp.png", WholeShotFormat::kPng},
+      {"bmp", WholeShotFormat::kPng},        {"a.jpg", WholeShotFormat::kPng},
+      {"/文件夹.bmp/a", WholeShotFormat::kPng}, {".bmp", WholeShotFormat::kBmp}};
+  for (const auto& [name, format] : rows) EXPECT_EQ(whole_shot_format_for(name), format) << name;
 }
 
 TEST(SaveFailureText, NamesEveryReasonInPlainWords) {

@@ -5,11 +5,12 @@ import functools
 import os
 import unittest
 
+from area_layout import PANEL_HEIGHT, PANEL_LEFT, PANEL_TOP, PANEL_WIDTH
 from sorvane_app import DISPLAY_AREA, PICTURES, SAVE_BUTTON, RunningSorvane, decode_rgb
 from xvfb_session import XvfbSession, remove_dir, scratch_dir, wait_file_written
 
 W, H = DISPLAY_AREA[2], DISPLAY_AREA[3]
-PANEL_X, PANEL_Y, PANEL_W, PANEL_H = 35, 169, 372, 435  # in the display area
+PANEL_X, PANEL_Y, PANEL_W, PANEL_H = PANEL_LEFT, PANEL_TOP, PANEL_WIDTH, PANEL_HEIGHT  # in the area
 
 
 _decoded = {}

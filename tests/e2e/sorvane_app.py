@@ -7,6 +7,8 @@ import subprocess
 import threading
 import time
 
+from area_layout import (AREA_HEIGHT, AREA_LEFT, AREA_TOP, AREA_WIDTH, PANEL_HEIGHT, PANEL_LEFT,
+                         PANEL_TOP, PANEL_WIDTH)
 from xvfb_session import program_path, under_wine, wait_process_ends, wait_until
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -16,6 +18,9 @@ PICTURES = os.path.join(ROOT, "app", "pictures")
 # Windows, both in Chinese.
 OPEN_DIALOG_TITLE = "打开"
 SAVE_DIALOG_TITLE = "另存为"
+WHOLE_SAVE_DIALOG_TITLE = "保存整张截图"
+# The display area's context menu carries a title of its own.
+CONTEXT_MENU_TITLE = "显示区菜单"
 
 
 def native_path(path):
@@ -25,11 +30,11 @@ def native_path(path):
 
 
 # Client-area rectangles of the controls (left, top, width, height).
-DISPLAY_AREA = (1, 0, 460, 878)
+DISPLAY_AREA = (AREA_LEFT, AREA_TOP, AREA_WIDTH, AREA_HEIGHT)
 UPLOAD_BUTTON = (467, 13, 40, 64)
 SAVE_BUTTON = (467, 77, 40, 56)
 TOGGLE_BUTTON = (467, 133, 40, 88)
-PANEL = (36, 169, 372, 435)
+PANEL = (AREA_LEFT + PANEL_LEFT, AREA_TOP + PANEL_TOP, PANEL_WIDTH, PANEL_HEIGHT)
 
 
 def system_python(code, *args):
@@ -167,14 +172,20 @@ class RunningSorvane:
             return found[0] if len(found) == 1 else None
         return wait_until(one, timeout, what)
 
-    def file_dialog(self, kind):
-        """The open ("open") or save ("save") dialog over the main window, once shown."""
-        title = OPEN_DIALOG_TITLE if kind == "open" else SAVE_DIALOG_TITLE
+    def file_dialog(self, kind, title=None):
+        """The open ("open") or save ("save") dialog over the main window, once
+        shown; `title` for a dialog with a title of its own."""
+        if title is None:
+            title = OPEN_DIALOG_TITLE if kind == "open" else SAVE_DIALOG_TITLE
         return self.wait_window_of_kind(f"the {kind} dialog ({title!r})", title, self.window)
 
     def prompt_over(self, window):
         """The question a dialog asks about itself (replace the file?), once shown."""
         return self.wait_window_of_kind(f"a prompt over window {window}", owner=window)
+
+    def context_menu(self):
+        """The display area's context menu, once shown."""
+        return self.wait_window_of_kind("the context menu", CONTEXT_MENU_TITLE)
 
     def message(self, title):
         """A message box of the main window with the given title, once shown."""
@@ -189,10 +200,10 @@ class RunningSorvane:
         self.session.xdotool("key", *keys)
         return window
 
-    def choose_file(self, kind, path):
-        """Types a full path into the open or save dialog and confirms it;
-        returns the dialog."""
-        dialog = self.key_to(self.file_dialog(kind), "ctrl+a")
+    def choose_file(self, kind, path, title=None):
+        """Types a full path into the open or save dialog (the one titled
+        `title`, where given) and confirms it; returns the dialog."""
+        dialog = self.key_to(self.file_dialog(kind, title), "ctrl+a")
         name = native_path(path)
         if name.isascii():
             self.session.type_text(name)

@@ -1,0 +1,177 @@
+"""The whole screenshot back, with the real program: a user's desktop
+screenshot holding their card, drawn by the drawing tool at a display
+scale, is pasted from another program (xclip), then saved whole with
+Ctrl+Shift+S as PNG and as BMP, copied with Ctrl+Shift+C and from the
+display area's context menu (read back with xclip), and saved onto a file
+that cannot be written. Every file and every copy is compared pixel for
+pixel with the tool's lit reference of the same screenshot."""
+
+import csv
+import functools
+import os
+import shutil
+import stat
+import subprocess
+import tempfile
+import unittest
+
+from expected_pictures import bmp_pixels
+from sorvane_app import (DISPLAY_AREA, WHOLE_SAVE_DIALOG_TITLE, RunningSorvane, decode_rgb)
+from xvfb_session import XvfbSession, remove_dir, scratch_dir, wait_file_written, wait_until
+
+# The reference rows these tests use: a 2560 x 1440 desktop taken at 150 %,
+# as the card was placed, and one moved by hand after placing.
+PLACED_ROW = "2560x1440_150"
+MOVED_ROW = "moved_150"
+
+
+@functools.lru_cache(maxsize=None)
+def reference_pairs():
+    """{row name: (unlit PNG path, lit rgb bytes, row)} drawn once by the
+    drawing tool into a folder of their own."""
+    folder = tempfile.mkdtemp(prefix="sorvane-whole-shots-")
+    subprocess.run([os.environ["SORVANE_DRAW_PICTURES"], "--whole-shots", folder, PLACED_ROW,
+                    MOVED_ROW], check=True, capture_output=True, timeout=600,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    pairs = {}
+    with open(os.path.join(folder, "manifest.tsv"), encoding="utf-8") as f:
+        for row in csv.DictReader(f, delimiter="\t"):
+            lit = decode_rgb(os.path.join(folder, row["lit"]))
+            pairs[row["name"]] = (os.path.join(folder, row["unlit"]), lit, row)
+    return folder, pairs
+
+
+def tearDownModule():
+    if reference_pairs.cache_info().currsize:
+        shutil.rmtree(reference_pairs()[0], ignore_errors=True)
+
+
+def first_difference(a, b, width):
+    for i in range(0, min(len(a), len(b)), 3):
+        if a[i:i + 3] != b[i:i + 3]:
+            return (f"first difference at x {i // 3 % width}, y {i // 3 // width}: "
+                    f"{a[i:i + 3].hex()} != {b[i:i + 3].hex()}")
+    return "lengths differ" if len(a) != len(b) else "equal"
+
+
+class WholeScreenshotTest(unittest.TestCase):
+    def setUp(self):
+        self.session = XvfbSession(1920, 1080).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.dir = scratch_dir()
+        self.addCleanup(remove_dir, self.dir)
+        self.app = RunningSorvane(self.session)
+        self.addCleanup(self.app.close)
+
+    def xclip_out(self, target):
+        return subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", target],
+                              env=self.session.env, capture_output=True, timeout=60).stdout
+
+    def paste_row(self, name):
+        """Pastes the row's unlit screenshot as image/png from xclip, moves it
+        by hand as the row says; gives (width, height, lit rgb)."""
+        unlit, (width, height, lit, _alpha), row = reference_pairs()[1][name]
+        with open(unlit, "rb") as f:
+            self.session.set_clipboard_bytes(f.read(), "image/png")
+        before = self.app.display_pixels()
+        self.session.key(self.app.window, "ctrl+v")
+        self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 30,
+                                         "the pasted card")
+        dx, dy = int(row["moved_x"]), int(row["moved_y"])
+        if dx or dy:
+            x, y, w, h = self.app.screen_rect(DISPLAY_AREA)
+            self.session.click(x + w // 2, y + 100)  # the area takes the keys
+            keys = ["Right" if dx > 0 else "Left"] * abs(dx) + ["Down" if dy > 0 else "Up"] * abs(dy)
+            before = self.app.display_pixels()
+            self.session.key(self.app.window, *keys)
+            self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 30,
+                                             "the moved card")
+        return width, height, lit
+
+    def save_whole(self, name):
+        path = os.path.join(self.dir, name)
+        self.session.key(self.app.window, "ctrl+shift+s")
+        self.app.choose_file("save", path, WHOLE_SAVE_DIALOG_TITLE)
+        self.app.wait_dialogs_closed()
+        wait_file_written(path, self.app.process.pid)
+        return path
+
+    def clipboard_png(self):
+        """The clipboard's image/png once its owner is the program, decoded."""
+        def offered():
+            targets = self.xclip_out("TARGETS").decode(errors="replace").split()
+            return "image/png" in targets and self.xclip_out("image/png")
+        png = wait_until(offered, 30, "the clipboard to offer image/png")
+        path = os.path.join(self.dir, "copied.png")
+        with open(path, "wb") as f:
+            f.write(png)
+        targets = self.xclip_out("TARGETS").decode(errors="replace").split()
+        return decode_rgb(path), targets
+
+    def assertPicture(self, got, width, height, lit):
+        got_width, got_height, rgb = got
+        self.assertEqual((got_width, got_height), (width, height))
+        self.assertTrue(rgb == lit, first_difference(rgb, lit, width))
+
+    def test_ctrl_shift_s_saves_the_whole_screenshot_as_png_and_as_bmp(self):
+        width, height, lit = self.paste_row(PLACED_ROW)
+        png = self.save_whole("whole")  # no extension: PNG
+        self.assertTrue(os.path.exists(png + ".png"))
+        with open(png + ".png", "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        w, h, rgb, alpha = decode_rgb(png + ".png")
+        self.assertIsNone(alpha)
+        self.assertPicture((w, h, rgb), width, height, lit)
+
+        bmp = self.save_whole("whole.bmp")
+        with open(bmp, "rb") as f:
+            data = f.read()
+        self.assertEqual(data[:2], b"BM")
+        self.assertEqual(int.from_bytes(data[28:30], "little"), 24)
+        self.assertPicture((int.from_bytes(data[18:22], "little"),
+                            int.from_bytes(data[22:26], "little"), bmp_pixels(data)),
+                           width, height, lit)
+
+    def test_the_context_menu_and_ctrl_shift_c_copy_the_whole_screenshot(self):
+        width, height, lit = self.paste_row(MOVED_ROW)
+        x, y, w, _h = self.app.screen_rect(DISPLAY_AREA)
+        # Another program owns the clipboard first, so what is read
+        # afterwards can only come from the program.
+        self.session.set_clipboard_text("someone else's text")
+        self.session.click(x + w // 2, y + 300, button=3)
+        menu = self.app.context_menu()
+        self.session.xdotool("key", "Down", "Down", "Down", "Down", "Return")  # 复制整张截图
+        self.session.wait_window_gone(menu)
+        (cw, ch, rgb, _alpha), targets = self.clipboard_png()
+        self.assertPicture((cw, ch, rgb), width, height, lit)
+        # Beside the PNG, the image itself, in the forms other programs read.
+        self.assertTrue(any(t.startswith("image/") and t != "image/png" for t in targets), targets)
+
+        self.session.set_clipboard_text("someone else's text again")
+        self.session.key(self.app.window, "ctrl+shift+c")
+        (cw, ch, rgb, _alpha), _targets = self.clipboard_png()
+        self.assertPicture((cw, ch, rgb), width, height, lit)
+
+    def test_a_failed_whole_save_says_so_and_keeps_the_old_file(self):
+        self.paste_row(PLACED_ROW)
+        # A file without any write bit cannot be replaced, not even by root.
+        target = os.path.join(self.dir, "whole.png")
+        old = b"the screenshot saved last week"
+        with open(target, "wb") as f:
+            f.write(old)
+        os.chmod(target, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+        self.session.key(self.app.window, "ctrl+shift+s")
+        dialog = self.app.choose_file("save", target, WHOLE_SAVE_DIALOG_TITLE)
+        prompt = self.app.key_to(self.app.prompt_over(dialog), "alt+y")  # replace it? yes
+        self.session.wait_window_gone(prompt)
+        self.session.wait_window_gone(dialog)
+        message = self.app.message("保存整张截图")
+        self.session.key(message, "Return")
+        self.assertTrue(self.session.wait_window_gone(message))
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), old)
+        self.assertEqual(os.listdir(self.dir), ["whole.png"])
+
+
+if __name__ == "__main__":
+    unittest.main()
