@@ -78,8 +78,10 @@ TEST_P(Layers, AreLaidWhereTheyLieAndCutOffAtTheEdges) {
   for (int y = 0; y < 17; ++y) {
     SCOPED_TRACE("row " + std::to_string(y));
     const Pixel* row = whole.row(y, scratch.data());
-    const bool reached = y >= r.layer_y && y < r.layer_y + r.layer_h && r.layer_x < 23 &&
-                         r.layer_x + r.layer_w > 0;
+    bool reached = false;
+    for (const WholeLayer& l : layers)
+      reached = reached || (y >= l.y && y < l.y + l.pixels.height() && l.x < 23 &&
+                            l.x + l.pixels.width() > 0);
     EXPECT_EQ(row == background.row(y), !reached);
     EXPECT_EQ(std::vector<Pixel>(row, row + 23),
               std::vector<Pixel>(want.row(y), want.row(y) + 23));
