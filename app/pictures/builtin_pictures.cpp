@@ -21,6 +21,28 @@ EmbeddedBytes window_icon() { return {embedded::window_icon_ico, embedded::windo
 // program file's icon resource carries it.
 EmbeddedBytes program_icon() { return {embedded::program_icon_ico, embedded::program_icon_ico_size}; }
 
+EmbeddedBytes overlay_picture_at(int percent) {
+  switch (percent) {
+    case 100: return overlay_picture();
+    case 125: return {embedded::overlay_125_png, embedded::overlay_125_png_size};
+    case 150: return {embedded::overlay_150_png, embedded::overlay_150_png_size};
+    case 175: return {embedded::overlay_175_png, embedded::overlay_175_png_size};
+    case 200: return {embedded::overlay_200_png, embedded::overlay_200_png_size};
+    default: return {nullptr, 0};
+  }
+}
+
+EmbeddedBytes panel_picture_at(int percent) {
+  switch (percent) {
+    case 100: return panel_picture();
+    case 125: return {embedded::panel_125_jpg, embedded::panel_125_jpg_size};
+    case 150: return {embedded::panel_150_jpg, embedded::panel_150_jpg_size};
+    case 175: return {embedded::panel_175_jpg, embedded::panel_175_jpg_size};
+    case 200: return {embedded::panel_200_jpg, embedded::panel_200_jpg_size};
+    default: return {nullptr, 0};
+  }
+}
+
 
 namespace {
 

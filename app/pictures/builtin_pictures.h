@@ -24,6 +24,15 @@ EmbeddedBytes panel_picture();       // JPEG 372 x 435
 EmbeddedBytes window_icon();         // ICO, 35,022 bytes
 EmbeddedBytes program_icon();        // 32 x 32 program icon (PNG or ICO bytes)
 
+// The overlay and the panel as the client draws them at a display scale,
+// for a card shown at that scale: the overlay PNG d(460) x d(879) RGBA,
+// opaque only in the rows [d(603), d(877)), the panel JPEG d(372) x d(435),
+// where d(v) = floor(v * percent / 100 + 1/2). 100 gives the files above.
+// Only the 100 % pictures have prepared pixels: the others are decoded
+// when a save asks for them.
+EmbeddedBytes overlay_picture_at(int percent);  // 100, 125, 150, 175, 200; {nullptr, 0} for any other
+EmbeddedBytes panel_picture_at(int percent);
+
 // The pixels of the background, overlay and panel pictures, made from
 // their files during the build by tools/prepare_pictures with the
 // program's own decoders: the background and the panel as load_picture

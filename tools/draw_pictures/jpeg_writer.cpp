@@ -68,4 +68,37 @@ JpegOptions background_jpeg_options() {
   return o;
 }
 
+namespace {
+
+// The usual JPEG base tables, in natural order.
+const unsigned kStdLuminance[64] = {
+    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+const unsigned kStdChrominance[64] = {
+    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+
+unsigned scaled(unsigned v, double f, unsigned lo, unsigned hi) {
+  const unsigned s = static_cast<unsigned>(v * f + 0.5);
+  return s < lo ? lo : (s > hi ? hi : s);
+}
+
+}  // namespace
+
+JpegOptions panel_jpeg_options() {
+  JpegOptions o;
+  for (int i = 0; i < 64; ++i) {
+    o.luminance[i] = scaled(kStdLuminance[i], 0.14, 4, 16);
+    o.chrominance[i] = scaled(kStdChrominance[i], 0.24, 7, 24);
+  }
+  o.jfif = false;
+  o.adobe = true;
+  o.restart_interval = 47;
+  return o;
+}
+
 }  // namespace sorvane::draw

@@ -26,36 +26,6 @@ using namespace sorvane::draw;
 
 namespace {
 
-// The usual JPEG base tables, in natural order.
-const unsigned kStdLuminance[64] = {
-    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
-const unsigned kStdChrominance[64] = {
-    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
-    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
-
-unsigned scaled(unsigned v, double f, unsigned lo, unsigned hi) {
-  const unsigned s = static_cast<unsigned>(v * f + 0.5);
-  return s < lo ? lo : (s > hi ? hi : s);
-}
-
-JpegOptions panel_options() {
-  // A camera-like fine quality: luminance 4-16, chrominance 7-24.
-  JpegOptions o;
-  for (int i = 0; i < 64; ++i) {
-    o.luminance[i] = scaled(kStdLuminance[i], 0.14, 4, 16);
-    o.chrominance[i] = scaled(kStdChrominance[i], 0.24, 7, 24);
-  }
-  o.jfif = false;
-  o.adobe = true;
-  o.restart_interval = 47;
-  return o;
-}
-
 constexpr int kProgramIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 bool save(const std::string& dir, const char* name, const Bytes& bytes) {
@@ -117,7 +87,7 @@ int main(int argc, char** argv) {
 
   const Bytes background = encode_jpeg(draw_background(), background_jpeg_options());
   const Bytes overlay = encode_png_rgba(draw_overlay());
-  const Bytes panel = encode_jpeg(draw_panel(), panel_options());
+  const Bytes panel = encode_jpeg(draw_panel(), panel_jpeg_options());
   const Bytes window_icon = encode_ico(draw_window_icon());
   const QImage program = draw_program_icon();
   const Bytes program_ico = encode_ico(program);
@@ -129,6 +99,15 @@ int main(int argc, char** argv) {
   ok = save(out_dir, "window_icon.ico", window_icon) && ok;
   ok = save(out_dir, "program_icon.ico", program_ico) && ok;
   ok = save(out_dir, "program_icon.png", program_png) && ok;
+  // The overlay and the panel drawn at the other display scales.
+  for (const sorvane::CardScale scale : sorvane::kCardScales) {
+    const int percent = scale.percent();
+    if (percent == 100) continue;
+    const std::string overlay_name = picture_file_name("overlay", "png", percent);
+    const std::string panel_name = picture_file_name("panel", "jpg", percent);
+    ok = save(out_dir, overlay_name.c_str(), encode_png_rgba(draw_overlay(scale.value()))) && ok;
+    ok = save(out_dir, panel_name.c_str(), encode_jpeg(draw_panel(scale.value()), panel_jpeg_options())) && ok;
+  }
   // The program icon at every size the desktop's icon theme asks for.
   QDir().mkpath(QString::fromStdString(out_dir + "/icons"));
   for (const int size : kProgramIconSizes) {

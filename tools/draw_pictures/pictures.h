@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QRect>
 
+#include <string>
+
 #include "analysis/card_layout.h"
+#include "common/area_layout.h"
 
 #include "canvas.h"
 #include "writers.h"
@@ -15,12 +18,18 @@
 namespace sorvane::draw {
 
 // The card's own layout (its size, the icon bar, the divider) is the one
-// the card finder reads: analysis/card_layout.h.
+// the card finder reads: analysis/card_layout.h. Where the overlay and the
+// panel lie over the display area is the program's: common/area_layout.h.
 constexpr int kBackgroundHeight = kCardHeight;
-constexpr int kOverlayHeight = 879;
-constexpr int kPanelWidth = 372;
-constexpr int kPanelHeight = 435;
-constexpr int kDisplayHeight = 878;
+constexpr int kOverlayHeight = layout::kOverlayHeight;
+constexpr int kOverlayBandTop = layout::kOverlayBandTop;
+constexpr int kOverlayBandBottom = layout::kOverlayBandBottom;  // last band row
+constexpr int kPanelWidth = layout::kPanelWidth;
+constexpr int kPanelHeight = layout::kPanelHeight;
+constexpr int kDisplayHeight = layout::kAreaHeight;
+static_assert(layout::kOverlayWidth == kCardWidth && layout::kAreaWidth == kCardWidth,
+              "the overlay and the display area are as wide as the card");
+static_assert(kOverlayBandTop == kCardBarTop, "the overlay's band starts on the card's icon bar");
 
 // The icon bar: its first row, the inner rounded panel and the icon columns.
 constexpr int kBarTop = kCardBarTop;
@@ -38,8 +47,8 @@ constexpr int kOverlayRowCentre[kOverlayRows] = {626, 649, 671, 699, 725, 751, 7
 constexpr int kOverlayRowCount[kOverlayRows] = {16, 6, 16, 16, 16, 16, 16, 16, 16, 10};
 
 // Where the panel lies over the display area.
-constexpr int kPanelLeft = 35;
-constexpr int kPanelTop = 169;
+constexpr int kPanelLeft = layout::kPanelLeft;
+constexpr int kPanelTop = layout::kPanelTop;
 constexpr Rgb kButtonFace{239, 239, 239};
 
 // The aliased rounding of the bar's inner panel (about 5 pixels radius):
@@ -53,13 +62,24 @@ class ScaledCanvas;
 void draw_arrow(ScaledCanvas& c, int x, int cy, bool left, Rgb colour, Rgb shade);
 
 QImage draw_background();      // 460 x 679, opaque
-QImage draw_overlay();         // 460 x 879, ARGB32 (alpha 0 or 255)
-QImage draw_panel();           // 372 x 435, opaque
+// The overlay and the panel as the client draws them at a display scale
+// (1, 1.25, 1.5, 1.75 or 2), laid out in logical pixels the way the card is
+// (scaled_canvas.h): logical edge v on device edge d(v) = floor(v * scale +
+// 0.5). The overlay is d(460) x d(879), ARGB32, opaque exactly in the device
+// rows [d(603), d(877)) that lie over the card's icon bar drawn at the same
+// scale, every other pixel (255, 255, 255, 0). The panel is d(372) x d(435),
+// opaque.
+QImage draw_overlay(double scale = 1.0);
+QImage draw_panel(double scale = 1.0);
 QImage draw_window_icon();     // 92 x 92, alpha 0 / 150 / 255
 // The program icon at size x size (32 is the embedded one), graded alpha at
 // the edge; and the same design as a scalable SVG document.
 QImage draw_program_icon(int size = 32);
 Bytes draw_program_icon_svg();
+
+// The file a picture drawn at `percent` is kept in: "overlay.png" at 100,
+// "overlay-150.png" at 150.
+std::string picture_file_name(const std::string& stem, const std::string& extension, int percent);
 
 // The composite as the display area shows it: the button-face fill, the
 // background and the overlay at (0, 0), the panel at (35, 169).

@@ -41,6 +41,11 @@ void draw_arrow(ScaledCanvas& c, int x, int cy, bool left, Rgb colour, Rgb shade
   }
 }
 
+std::string picture_file_name(const std::string& stem, const std::string& extension, int percent) {
+  if (percent == 100) return stem + "." + extension;
+  return stem + "-" + std::to_string(percent) + "." + extension;
+}
+
 QImage compose_preview(const QImage& background, const QImage& overlay, const QImage& panel) {
   QImage out(kCardWidth, kDisplayHeight, QImage::Format_RGB32);
   out.fill(qcolour(kButtonFace));

@@ -26,6 +26,10 @@ struct JpegOptions {
 // The options the built-in background is written with: every quantiser 1,
 // so the file keeps the drawing almost exactly.
 JpegOptions background_jpeg_options();
+// The options the panel is written with at every scale: a camera-like fine
+// quality (luminance quantisers 4-16, chrominance 7-24), an Adobe marker
+// instead of JFIF, a restart marker every 47 MCUs.
+JpegOptions panel_jpeg_options();
 
 // Baseline JPEG, 8 bits, Y Cb Cr all sampled 1 x 1, standard Huffman tables,
 // one scan.
@@ -35,6 +39,10 @@ Bytes encode_jpeg(const QImage& image, const JpegOptions& options);
 // chromaticities), and no gAMA, sRGB, bKGD, tRNS or PLTE chunk. The whole
 // image data goes into a single IDAT chunk.
 Bytes encode_png_rgba(const QImage& image);
+
+// 8-bit RGB PNG of an opaque picture, not interlaced, with no ancillary
+// chunk (for screenshots).
+Bytes encode_png_rgb(const QImage& image);
 
 // An ICO file holding one 32-bit image: header, one directory entry, a
 // 40-byte bitmap header, bottom-up BGRA rows and the 1-bit AND mask (set
