@@ -2,8 +2,9 @@
 # MinGW-w64 toolchain, POSIX thread model (Qt needs std::thread).
 #
 # SORVANE_WINDOWS_PREFIXES, a list of folders, names the installed Windows
-# dependencies (Qt, libjpeg-turbo, libpng, libwebp); libraries, headers and
-# CMake packages are searched there and in the toolchain's own sysroot only.
+# dependencies (Qt, libjpeg-turbo, libpng, libwebp, libdeflate); libraries,
+# headers and CMake packages are searched there and in the toolchain's own
+# sysroot only.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_SYSTEM_VERSION 10.0)

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Windows libraries the Windows build links against, from
 # Debian's own source packages, with the MinGW-w64 cross compiler:
-# qt6-base (the same version as the host's Qt), libjpeg-turbo, libpng1.6
-# and libwebp. Each is installed into its own folder of a cache outside the
-# checkout, named by its source version and the recipe's revision, and is
-# built only when that folder is not complete yet.
+# qt6-base (the same version as the host's Qt), libjpeg-turbo, libpng1.6,
+# libwebp and libdeflate. Each is installed into its own folder of a cache
+# outside the checkout, named by its source version and the recipe's
+# revision, and is built only when that folder is not complete yet.
 #
 #   scripts/windows-deps.sh          builds what is missing; the last line
 #                                    printed is the list of install folders,
 #                                    separated by semicolons
+#   scripts/windows-deps.sh NAME...  the same for the libraries named only
+#                                    (source package names, e.g. libdeflate)
 #
 # The cache is $SORVANE_WINDOWS_CACHE, by default ~/.cache/sorvane-windows.
 # Source packages are fetched through a private apt configuration in the
@@ -103,11 +105,21 @@ cmake_cross() {  # SOURCE BUILD PREFIX [cmake arguments...]
   cmake --install "$build" >&2
 }
 
+# The libraries asked for: all when none is named.
+wanted=("$@")
+is_wanted() {
+  [ ${#wanted[@]} -eq 0 ] && return 0
+  local w
+  for w in "${wanted[@]}"; do [ "$w" = "$1" ] && return 0; done
+  return 1
+}
+
 # Recipe revisions: raise one when its build flags change, so that the cache
 # builds that library again.
 prefixes=""
 built_prefix() {  # SOURCE HOST-PACKAGE REVISION BUILDER
   local name=$1 upstream revision=$3 builder=$4 prefix="" p
+  is_wanted "$name" || return 0
   upstream=$(upstream_version_of "$2")
   # A complete build of the same upstream release and recipe is reused
   # without asking apt anything.
@@ -168,9 +180,21 @@ build_qt() {
     -DCMAKE_CXX_FLAGS="-Wno-deprecated-declarations"
 }
 
+build_libdeflate() {
+  # Its own Makefile, which knows a MinGW-w64 compiler by its target: the
+  # static library only (named as elsewhere, not libdeflatestatic.lib, so
+  # that CMake finds it as the library "deflate") and the one header.
+  local src=$1 prefix=$3
+  make -C "$src" -j "$jobs" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar \
+    STATIC_LIB_SUFFIX=.a libdeflate.a >&2
+  install -D -m 644 "$src/libdeflate.h" "$prefix/include/libdeflate.h"
+  install -D -m 644 "$src/libdeflate.a" "$prefix/lib/libdeflate.a"
+}
+
 built_prefix libjpeg-turbo libjpeg62-turbo-dev 1 build_libjpeg
 built_prefix libpng1.6 libpng-dev 1 build_libpng
 built_prefix libwebp libwebp-dev 1 build_libwebp
 built_prefix qt6-base qt6-base-dev 1 build_qt
+built_prefix libdeflate libdeflate-dev 1 build_libdeflate
 
 echo "$prefixes"

@@ -1,9 +1,10 @@
 // The 24-bit PNG encoder: every row is turned into R G B bytes and filtered
 // into one buffer, which libdeflate compresses as a whole into the zlib
-// stream of a single IDAT chunk. libdeflate wants all of its input at once;
-// the filtered rows take about as much memory as the file would
-// uncompressed, and the compressed stream is copied into a buffer of the
-// file's exact size.
+// stream of a single IDAT chunk. libdeflate wants all of its input at once:
+// the filtered rows take as much memory as the picture's bytes
+// uncompressed. The stream goes into a buffer with room for the longest
+// one (of which only what is written is touched) and is then copied into
+// a buffer of the file's exact size.
 #include "display/decode/png_encoder.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <libdeflate.h>
 
@@ -87,7 +92,17 @@ using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
 
 // Pixels (0xTTRRGGBB) to R G B bytes.
 void rgb_of(const Pixel* in, int width, std::uint8_t* out) {
-  for (int x = 0; x < width; ++x, out += 3) {
+  int x = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // 0xRRGGBB00 byte-swapped is 0x00BBGGRR, whose bytes in memory are R G B 0:
+  // one 4-byte store a pixel, the fourth byte overwritten by the next pixel.
+  // The row's last pixel is stored byte by byte, so nothing is written past it.
+  for (; x + 1 < width; ++x, out += 3) {
+    const std::uint32_t rgb0 = __builtin_bswap32(in[x] << 8);
+    std::memcpy(out, &rgb0, 4);
+  }
+#endif
+  for (; x < width; ++x, out += 3) {
     const Pixel p = in[x];
     out[0] = pixel_red(p);
     out[1] = pixel_green(p);
@@ -95,100 +110,153 @@ void rgb_of(const Pixel* in, int width, std::uint8_t* out) {
   }
 }
 
-// The five filters of the format over a row of `n` bytes (n >= 3) and the
-// row above it (zeros above the first row). The byte to the left of the
-// row's first pixel counts as zero.
-void filter_sub(const std::uint8_t* cur, std::size_t n, std::uint8_t* out) {
-  for (std::size_t i = 0; i < kBytesPerPixel; ++i) out[i] = cur[i];
-  for (std::size_t i = kBytesPerPixel; i < n; ++i)
-    out[i] = static_cast<std::uint8_t>(cur[i] - cur[i - kBytesPerPixel]);
+// How well a filtered byte is likely to compress: its magnitude read as
+// signed (smaller is better).
+unsigned magnitude(std::uint8_t v) { return std::min<unsigned>(v, 256u - v); }
+
+#if defined(__SSE2__)
+__m128i load16(const std::uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+void store16(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// `select` where `mask` is set, `otherwise` elsewhere.
+__m128i blend(__m128i mask, __m128i select, __m128i otherwise) {
+  return _mm_or_si128(_mm_and_si128(mask, select), _mm_andnot_si128(mask, otherwise));
 }
 
-void filter_up(const std::uint8_t* cur, const std::uint8_t* prior, std::size_t n,
-               std::uint8_t* out) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(cur[i] - prior[i]);
-}
+__m128i abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+#endif
 
-void filter_average(const std::uint8_t* cur, const std::uint8_t* prior, std::size_t n,
-                    std::uint8_t* out) {
-  for (std::size_t i = 0; i < kBytesPerPixel; ++i)
-    out[i] = static_cast<std::uint8_t>(cur[i] - (prior[i] >> 1));
-  for (std::size_t i = kBytesPerPixel; i < n; ++i)
-    out[i] = static_cast<std::uint8_t>(cur[i] - ((cur[i - kBytesPerPixel] + prior[i]) >> 1));
-}
+// The format's five predictors of a byte from the byte to its left (a),
+// the one above (b) and the one above that (c). Left of a row's first
+// pixel a and c are 0; above the first row b and c are 0. Each has a form
+// over 16 bytes at once where SSE2 is there (every x86-64 processor).
+struct PredictNone {
+  static int predict(int, int, int) { return 0; }
+#if defined(__SSE2__)
+  static __m128i predict(__m128i, __m128i, __m128i) { return _mm_setzero_si128(); }
+#endif
+};
 
-void filter_paeth(const std::uint8_t* cur, const std::uint8_t* prior, std::size_t n,
-                  std::uint8_t* out) {
-  // With nothing to the left the predictor is the byte above.
-  for (std::size_t i = 0; i < kBytesPerPixel; ++i)
-    out[i] = static_cast<std::uint8_t>(cur[i] - prior[i]);
-  for (std::size_t i = kBytesPerPixel; i < n; ++i) {
-    const int a = cur[i - kBytesPerPixel], b = prior[i], c = prior[i - kBytesPerPixel];
+struct PredictSub {
+  static int predict(int a, int, int) { return a; }
+#if defined(__SSE2__)
+  static __m128i predict(__m128i a, __m128i, __m128i) { return a; }
+#endif
+};
+
+struct PredictUp {
+  static int predict(int, int b, int) { return b; }
+#if defined(__SSE2__)
+  static __m128i predict(__m128i, __m128i b, __m128i) { return b; }
+#endif
+};
+
+struct PredictAverage {
+  static int predict(int a, int b, int) { return (a + b) >> 1; }
+#if defined(__SSE2__)
+  static __m128i predict(__m128i a, __m128i b, __m128i) {
+    // pavgb rounds up: one less where a + b is odd.
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+  }
+#endif
+};
+
+struct PredictPaeth {
+  static int predict(int a, int b, int c) {
     const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    const int predictor = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-    out[i] = static_cast<std::uint8_t>(cur[i] - predictor);
+    return (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
   }
-}
+#if defined(__SSE2__)
+  static __m128i predict(__m128i a, __m128i b, __m128i c) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(
+        predict8(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero)),
+        predict8(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero)));
+  }
+  // Eight bytes widened to 16 bits.
+  static __m128i predict8(__m128i a, __m128i b, __m128i c) {
+    const __m128i b_c = _mm_sub_epi16(b, c), a_c = _mm_sub_epi16(a, c);
+    const __m128i pa = abs16(b_c), pb = abs16(a_c), pc = abs16(_mm_add_epi16(b_c, a_c));
+    const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    return blend(not_a, blend(_mm_cmpgt_epi16(pb, pc), c, b), a);
+  }
+#endif
+};
 
-// The sum of the bytes' magnitudes read as signed: how well a filtered row
-// is likely to compress (smaller is better).
-std::uint64_t magnitude(const std::uint8_t* row, std::size_t n) {
+// Filters the `n` bytes of `cur` (n >= 3) with the row above (`prior`,
+// zeros above the first row) into `out`. Returns the sum of the filtered
+// bytes' magnitudes.
+template <typename Predictor>
+std::uint64_t filter_bytes(const std::uint8_t* cur, const std::uint8_t* prior, std::size_t n,
+                           std::uint8_t* out) {
   std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t v = row[i];
-    sum += std::min<std::uint8_t>(v, static_cast<std::uint8_t>(-v));
+  auto one = [&](std::size_t i) {
+    const bool left = i >= kBytesPerPixel;
+    const int a = left ? cur[i - kBytesPerPixel] : 0;
+    const int c = left ? prior[i - kBytesPerPixel] : 0;
+    out[i] = static_cast<std::uint8_t>(cur[i] - Predictor::predict(a, prior[i], c));
+    sum += magnitude(out[i]);
+  };
+  std::size_t i = 0;
+  for (; i < kBytesPerPixel; ++i) one(i);
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sums = zero;  // two 64-bit sums
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_sub_epi8(
+        load16(cur + i), Predictor::predict(load16(cur + i - kBytesPerPixel), load16(prior + i),
+                                            load16(prior + i - kBytesPerPixel)));
+    store16(out + i, v);
+    // The magnitude of a byte v read as signed is the smaller of v and -v.
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_min_epu8(v, _mm_sub_epi8(zero, v)), zero));
   }
+  alignas(16) std::uint64_t halves[2];
+  _mm_store_si128(reinterpret_cast<__m128i*>(halves), sums);
+  sum += halves[0] + halves[1];
+#endif
+  for (; i < n; ++i) one(i);
   return sum;
 }
 
 enum FilterType : std::uint8_t { kTypeNone = 0, kTypeSub, kTypeUp, kTypeAverage, kTypePaeth };
 
+using FilterBytes = std::uint64_t (*)(const std::uint8_t*, const std::uint8_t*, std::size_t,
+                                      std::uint8_t*);
+constexpr FilterBytes kFilters[] = {filter_bytes<PredictNone>, filter_bytes<PredictSub>,
+                                    filter_bytes<PredictUp>, filter_bytes<PredictAverage>,
+                                    filter_bytes<PredictPaeth>};
+constexpr int kFilterCount = 5;
+
 // Filters `cur` into out[1..n] and writes the filter's type into out[0].
-// `candidates` holds room for four rows of n bytes (the adaptive choice's).
+// `candidates` holds room for five rows of n bytes (the adaptive choice's).
 void filter_row(PngRowFilter filter, const std::uint8_t* cur, const std::uint8_t* prior,
                 std::size_t n, std::uint8_t* out, std::uint8_t* candidates) {
-  std::uint8_t* const bytes = out + 1;
+  int type = kTypeNone;
   switch (filter) {
-    case PngRowFilter::kNone:
-      out[0] = kTypeNone;
-      std::memcpy(bytes, cur, n);
+    case PngRowFilter::kNone: type = kTypeNone; break;
+    case PngRowFilter::kSub: type = kTypeSub; break;
+    case PngRowFilter::kUp: type = kTypeUp; break;
+    case PngRowFilter::kAverage: type = kTypeAverage; break;
+    case PngRowFilter::kPaeth: type = kTypePaeth; break;
+    case PngRowFilter::kAdaptive: {
+      // Every filter; the first with the smallest sum wins.
+      std::uint64_t best_sum = 0;
+      for (int t = 0; t < kFilterCount; ++t) {
+        const std::uint64_t sum = kFilters[t](cur, prior, n, candidates + t * n);
+        if (t == 0 || sum < best_sum) {
+          type = t;
+          best_sum = sum;
+        }
+      }
+      out[0] = static_cast<std::uint8_t>(type);
+      std::memcpy(out + 1, candidates + type * n, n);
       return;
-    case PngRowFilter::kSub:
-      out[0] = kTypeSub;
-      filter_sub(cur, n, bytes);
-      return;
-    case PngRowFilter::kUp:
-      out[0] = kTypeUp;
-      filter_up(cur, prior, n, bytes);
-      return;
-    case PngRowFilter::kAverage:
-      out[0] = kTypeAverage;
-      filter_average(cur, prior, n, bytes);
-      return;
-    case PngRowFilter::kPaeth:
-      out[0] = kTypePaeth;
-      filter_paeth(cur, prior, n, bytes);
-      return;
-    case PngRowFilter::kAdaptive:
-      break;
-  }
-  std::uint8_t* const filtered[5] = {nullptr, candidates, candidates + n, candidates + 2 * n,
-                                     candidates + 3 * n};
-  filter_sub(cur, n, filtered[kTypeSub]);
-  filter_up(cur, prior, n, filtered[kTypeUp]);
-  filter_average(cur, prior, n, filtered[kTypeAverage]);
-  filter_paeth(cur, prior, n, filtered[kTypePaeth]);
-  int best = kTypeNone;
-  std::uint64_t best_sum = magnitude(cur, n);
-  for (int type = kTypeSub; type <= kTypePaeth; ++type) {
-    const std::uint64_t sum = magnitude(filtered[type], n);
-    if (sum < best_sum) {
-      best = type;
-      best_sum = sum;
     }
   }
-  out[0] = static_cast<std::uint8_t>(best);
-  std::memcpy(bytes, best == kTypeNone ? cur : filtered[best], n);
+  out[0] = static_cast<std::uint8_t>(type);
+  kFilters[type](cur, prior, n, out + 1);
 }
 
 // --- chunks -----------------------------------------------------------------
@@ -218,9 +286,9 @@ PngEncodeFailure filter_rows(int width, int height, const PixelRowSource& rows,
                              PngRowFilter filter, std::uint8_t* raw) {
   const std::size_t n = static_cast<std::size_t>(width) * kBytesPerPixel;
   // The source's scratch row, two R G B rows (this one and the one above)
-  // and the adaptive filter's four candidates.
+  // and the adaptive filter's five candidates.
   std::vector<Pixel> scratch(static_cast<std::size_t>(width));
-  std::vector<std::uint8_t> work(6 * n);
+  std::vector<std::uint8_t> work((filter == PngRowFilter::kAdaptive ? 2 + kFilterCount : 2) * n);
   std::uint8_t* cur = work.data();
   std::uint8_t* prior = cur + n;  // zeros above the first row
   std::uint8_t* const candidates = prior + n;
@@ -243,21 +311,23 @@ EncodedPng encode(int width, int height, const PixelRowSource& rows,
   if (!layout_of(width, height, layout) || layout.file_bound > kMaxBufferBytes)
     return failed(PngEncodeFailure::kTooLarge);
 
+  // Everything the compression needs is had before the first row is asked
+  // for: a source that composes its rows does no work for nothing.
   auto raw = uninitialised_bytes(layout.raw_bytes);
-  if (!raw) return failed(PngEncodeFailure::kOutOfMemory);
-  const PngEncodeFailure rows_failure = filter_rows(width, height, rows, settings.filter, raw.get());
-  if (rows_failure != PngEncodeFailure::kNone) return failed(rows_failure);
-
   const Compressor compressor(libdeflate_alloc_compressor(std::clamp(settings.level, 0, 12)));
-  if (!compressor) return failed(PngEncodeFailure::kOutOfMemory);
+  if (!raw || !compressor) return failed(PngEncodeFailure::kOutOfMemory);
   const auto raw_bytes = static_cast<std::size_t>(layout.raw_bytes);
   const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), raw_bytes);
   auto stream = uninitialised_bytes(bound);
   if (!stream) return failed(PngEncodeFailure::kOutOfMemory);
+
+  const PngEncodeFailure rows_failure = filter_rows(width, height, rows, settings.filter, raw.get());
+  if (rows_failure != PngEncodeFailure::kNone) return failed(rows_failure);
   const std::size_t stream_bytes =
       libdeflate_zlib_compress(compressor.get(), raw.get(), raw_bytes, stream.get(), bound);
-  // Only a buffer smaller than the bound could make it give up.
-  if (stream_bytes == 0) return failed(PngEncodeFailure::kOutOfMemory);
+  // It gives up only when the stream would not fit the buffer, which has
+  // room for the longest.
+  if (stream_bytes == 0) return failed(PngEncodeFailure::kTooLarge);
   raw.reset();
 
   const std::uint64_t file_bytes = kFileOverhead + stream_bytes;

@@ -43,7 +43,7 @@ enum class PngRowFilter { kNone, kSub, kUp, kAverage, kPaeth, kAdaptive };
 
 struct PngEncodeSettings {
   PngRowFilter filter = PngRowFilter::kAdaptive;
-  int level = 4;  // libdeflate's compression level, 0 (stored) to 12
+  int level = 6;  // libdeflate's compression level, 0 (stored) to 12
 };
 
 // What encode_png24 uses, chosen on desktop screenshots (see
@@ -52,9 +52,9 @@ inline constexpr PngEncodeSettings kDefaultPngSettings{};
 
 // The PNG file of a width x height picture whose rows come from `rows`:
 // the signature, IHDR, one IDAT chunk holding the zlib stream of the
-// filtered rows, and IEND. The file is made in memory; the rows are all
-// read before anything is compressed (about 3 bytes a pixel of work memory
-// besides the file).
+// filtered rows, and IEND. The file is made in memory; every row is read
+// and filtered before anything is compressed, which takes 3 bytes a pixel
+// of work memory besides the file.
 EncodedPng encode_png24(int width, int height, const PixelRowSource& rows) noexcept;
 EncodedPng encode_png24(int width, int height, const PixelRowSource& rows,
                         const PngEncodeSettings& settings) noexcept;
