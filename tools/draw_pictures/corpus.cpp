@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QImageWriter>
-#include <QPainter>
 
 #include <cmath>
 #include <cstdio>
@@ -106,13 +105,7 @@ class CorpusWriter {
 QImage screenshot_with(const QImage& card, double scale, std::uint32_t seed, QPoint* at) {
   const QSize screen = screen_size(scale);
   *at = place_card(screen, card.size(), scale, seed);
-  const QRect frame(*at, card.size());
-  QImage shot = draw_desktop(screen, scale, seed, frame);
-  draw_window_shadow(shot, frame, scale);
-  QPainter p(&shot);
-  p.setClipRegion(QRegion(frame).subtracted(card_corners(scale).translated(*at)));
-  p.drawImage(*at, card);
-  return shot;
+  return draw_desktop_with_card(screen, scale, seed, card, *at);
 }
 
 bool write_cards(CorpusWriter& w, const std::vector<CardProfile>& owners,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "card.h"
 #include "header_photo.h"
 #include "icons.h"
 #include "pictures.h"
@@ -376,6 +377,17 @@ QImage draw_desktop(QSize screen, double scale, std::uint32_t seed, const QRect&
   draw_windows(img, scale, dice, keep_clear, 2 + dice.below(4));
   draw_taskbar(img, scale, dice);
   return img;
+}
+
+QImage draw_desktop_with_card(QSize screen, double scale, std::uint32_t seed, const QImage& card,
+                              QPoint at) {
+  const QRect frame(at, card.size());
+  QImage shot = draw_desktop(screen, scale, seed, frame);
+  draw_window_shadow(shot, frame, scale);
+  QPainter p(&shot);
+  p.setClipRegion(QRegion(frame).subtracted(card_corners(scale).translated(at)));
+  p.drawImage(at, card);
+  return shot;
 }
 
 QImage draw_photo(QSize size, std::uint32_t seed) {

@@ -26,6 +26,12 @@ void draw_window_shadow(QImage& img, const QRect& frame, double scale);
 // lies over keep_clear (an empty rectangle keeps nothing clear).
 QImage draw_desktop(QSize screen, double scale, std::uint32_t seed, const QRect& keep_clear);
 
+// A desktop holding a card window drawn at `scale` with its top-left corner
+// at `at` (it may reach past the screen's edges), no window over it and the
+// desktop's shadow round it; the desktop shows through its rounded corners.
+QImage draw_desktop_with_card(QSize screen, double scale, std::uint32_t seed, const QImage& card,
+                              QPoint at);
+
 // Pictures that hold no card.
 QImage draw_photo(QSize size, std::uint32_t seed);            // a soft-focus photograph
 QImage draw_text_page(QSize size, double scale, std::uint32_t seed);  // a page of text

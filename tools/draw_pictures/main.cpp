@@ -3,10 +3,13 @@
 //
 //   sorvane_draw_pictures [--out DIR] [--preview]
 //   sorvane_draw_pictures --corpus DIR
+//   sorvane_draw_pictures --whole-shots DIR
 //
 // --preview also writes composite-preview.png, the composite as the display
 // area shows it, decoded from the files just written. --corpus draws the
-// card corpus into DIR instead (see corpus.h).
+// card corpus into DIR instead (see corpus.h); --whole-shots the reference
+// pairs for saving a whole screenshot, made from the pictures in
+// app/pictures (see whole_shots.h).
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +23,7 @@
 #include "corpus.h"
 #include "pictures.h"
 #include "text.h"
+#include "whole_shots.h"
 #include "writers.h"
 
 using namespace sorvane::draw;
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
   std::string out_dir = SORVANE_PICTURES_DIR;
   bool preview = false;
   std::string corpus_dir;
+  std::string whole_shots_dir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       out_dir = argv[++i];
@@ -66,8 +71,11 @@ int main(int argc, char** argv) {
       preview = true;
     } else if (std::strcmp(argv[i], "--corpus") == 0 && i + 1 < argc) {
       corpus_dir = argv[++i];
+    } else if (std::strcmp(argv[i], "--whole-shots") == 0 && i + 1 < argc) {
+      whole_shots_dir = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--out DIR] [--preview] | --corpus DIR\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--out DIR] [--preview] | --corpus DIR | --whole-shots DIR\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -82,6 +90,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("card corpus: %d files and manifest.tsv in %s\n", corpus.files, corpus_dir.c_str());
+    return 0;
+  }
+  if (!whole_shots_dir.empty()) {
+    const WholeShotResult shots = write_whole_shots(whole_shots_dir);
+    if (!shots.ok) {
+      std::fprintf(stderr, "sorvane_draw_pictures: %s\n", shots.error.c_str());
+      return 1;
+    }
+    std::printf("whole screenshots: %d pairs and manifest.tsv in %s\n", shots.rows,
+                whole_shots_dir.c_str());
     return 0;
   }
 

@@ -1,6 +1,7 @@
-// The two JPEG pictures: baseline, 8 bits, three components sampled 1 x 1,
-// the background with JFIF 1.01 96 dpi and all-1 quantisation and no restart
-// interval, the panel with camera-like tables and a restart every 47 MCUs.
+// The JPEG pictures: baseline, 8 bits, three components sampled 1 x 1 (the
+// background, and the panel at every display scale); the background with
+// JFIF 1.01 96 dpi and all-1 quantisation and no restart interval, the panel
+// with camera-like tables and a restart every 47 MCUs.
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,11 @@ TEST_P(BuiltinJpeg, DecodesWithLibjpegToItsSize) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, BuiltinJpeg,
     ::testing::Values(JpegCase{"background", builtin::background_picture, 460, 679},
-                      JpegCase{"panel", builtin::panel_picture, 372, 435}),
+                      JpegCase{"panel", builtin::panel_picture, 372, 435},
+                      JpegCase{"panel_125", [] { return builtin::panel_picture_at(125); }, 465, 544},
+                      JpegCase{"panel_150", [] { return builtin::panel_picture_at(150); }, 558, 653},
+                      JpegCase{"panel_175", [] { return builtin::panel_picture_at(175); }, 651, 761},
+                      JpegCase{"panel_200", [] { return builtin::panel_picture_at(200); }, 744, 870}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BackgroundJpeg, StartsWithJfif101At96DpiWithoutThumbnail) {
