@@ -156,10 +156,12 @@ std::vector<Proposal> propose(const PixelRaster& picture, const CardReference& r
   return Proposer(picture, reference).run();
 }
 
-// How badly the reference's shared pixels, every `stride`-th of them, fit
-// the picture with the card's corner at (x, y): the mean channel distance,
-// each pixel's capped so that a few covered pixels do not outweigh the rest.
-// Pixels beyond the picture count as the worst fit.
+// How badly the reference's shared pixels, those of every `stride`-th
+// logical pixel, fit the picture with the card's corner at (x, y): the
+// mean channel distance, each pixel's capped so that a few covered pixels
+// do not outweigh the rest. Pixels beyond the picture count as the worst
+// fit. A sampled logical pixel is compared at both its device pixels: at
+// one alone, a corner one device pixel off would fit as well.
 constexpr int kWorstFit = 96;
 
 struct Fit {
@@ -172,8 +174,14 @@ Fit fit_at(const PixelRaster& picture, const std::vector<CardReference::Probe>& 
   long long cost = 0;
   std::size_t agreeing = 0;
   std::size_t compared = 0;
-  for (std::size_t i = 0; i < probes.size(); i += stride) {
+  std::size_t logical = 0;
+  for (std::size_t i = 0; i < probes.size(); ++i) {
     const CardReference::Probe& p = probes[i];
+    if (p.first && logical++ % stride != 0) {
+      // Skips the logical pixel: this probe and its second, if any.
+      if (i + 1 < probes.size() && !probes[i + 1].first) ++i;
+      continue;
+    }
     const int px = x + p.dx;
     const int py = y + p.dy;
     ++compared;
@@ -254,8 +262,8 @@ std::optional<CardReference> CardReference::from_card(const PixelRaster& card) {
       const Pixel colour = card.at(l.x, l.y);
       const int x0 = device_edge(l.x, s), x1 = device_edge(l.x + 1, s) - 1;
       const int y0 = device_edge(l.y, s), y1 = device_edge(l.y + 1, s) - 1;
-      probes.push_back({x0, y0, colour});
-      if (x1 != x0 || y1 != y0) probes.push_back({x1, y1, colour});
+      probes.push_back({x0, y0, colour, true});
+      if (x1 != x0 || y1 != y0) probes.push_back({x1, y1, colour, false});
     }
   }
   reference.green_ = card.at((kDividerGreenLeft + kDividerOrangeLeft) / 2, kDividerTop);

@@ -38,11 +38,14 @@ class CardReference {
   static std::optional<CardReference> from_card(const PixelRaster& card);
 
   // One compared pixel: its device offset from the card's corner at a
-  // scale, and the colour it has in the reference.
+  // scale, and the colour it has in the reference. A logical pixel that
+  // covers several device pixels is compared at two of them, one after the
+  // other; `first` marks the first probe of each logical pixel.
   struct Probe {
     int dx;
     int dy;
     Pixel colour;
+    bool first;
   };
   const std::vector<Probe>& probes(std::size_t scale_index) const { return probes_[scale_index]; }
   Pixel divider_green() const { return green_; }

@@ -42,6 +42,9 @@ TEST(FindCard, FindsTheCardAnywhereAtEveryScaleToThePixel) {
       {"at_150", 2, 2560, 1440, 17, 400},
       {"at_175", 3, 2560, 1440, 1200, 3},
       {"at_200_in_a_4k_desktop", 4, 3840, 2160, 2511, 600},
+      // At 200 % a corner one device pixel off fits every other compared
+      // pixel as well: odd corners are found to the pixel too.
+      {"at_200_at_an_odd_place", 4, 3840, 2160, 651, 329},
   };
   for (const PlaceRow& row : rows) {
     SCOPED_TRACE(row.name);
