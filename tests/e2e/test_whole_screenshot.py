@@ -22,7 +22,7 @@ from xvfb_session import XvfbSession, remove_dir, scratch_dir, wait_file_written
 # The reference rows these tests use: a 2560 x 1440 desktop taken at 150 %,
 # as the card was placed, and one moved by hand after placing.
 PLACED_ROW = "2560x1440_150"
-MOVED_ROW = "moved_150"
+MOVED_ROW = "2560x1440_150_moved"
 
 
 @functools.lru_cache(maxsize=None)
@@ -77,7 +77,7 @@ class WholeScreenshotTest(unittest.TestCase):
         self.session.key(self.app.window, "ctrl+v")
         self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 30,
                                          "the pasted card")
-        dx, dy = int(row["moved_x"]), int(row["moved_y"])
+        dx, dy = int(row["moved_dx"]), int(row["moved_dy"])
         if dx or dy:
             x, y, w, h = self.app.screen_rect(DISPLAY_AREA)
             self.session.click(x + w // 2, y + 100)  # the area takes the keys
@@ -88,11 +88,14 @@ class WholeScreenshotTest(unittest.TestCase):
                                              "the moved card")
         return width, height, lit
 
-    def save_whole(self, name):
-        path = os.path.join(self.dir, name)
+    def save_whole(self, name, written=None):
+        """Saves the whole screenshot as `name` typed into its dialog; gives
+        the path of the file written (`written`, where the dialog adds to
+        the name)."""
         self.session.key(self.app.window, "ctrl+shift+s")
-        self.app.choose_file("save", path, WHOLE_SAVE_DIALOG_TITLE)
+        self.app.choose_file("save", os.path.join(self.dir, name), WHOLE_SAVE_DIALOG_TITLE)
         self.app.wait_dialogs_closed()
+        path = os.path.join(self.dir, written or name)
         wait_file_written(path, self.app.process.pid)
         return path
 
@@ -115,11 +118,10 @@ class WholeScreenshotTest(unittest.TestCase):
 
     def test_ctrl_shift_s_saves_the_whole_screenshot_as_png_and_as_bmp(self):
         width, height, lit = self.paste_row(PLACED_ROW)
-        png = self.save_whole("whole")  # no extension: PNG
-        self.assertTrue(os.path.exists(png + ".png"))
-        with open(png + ".png", "rb") as f:
+        png = self.save_whole("whole", "whole.png")  # no extension: PNG
+        with open(png, "rb") as f:
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
-        w, h, rgb, alpha = decode_rgb(png + ".png")
+        w, h, rgb, alpha = decode_rgb(png)
         self.assertIsNone(alpha)
         self.assertPicture((w, h, rgb), width, height, lit)
 
@@ -138,7 +140,7 @@ class WholeScreenshotTest(unittest.TestCase):
         # Another program owns the clipboard first, so what is read
         # afterwards can only come from the program.
         self.session.set_clipboard_text("someone else's text")
-        self.session.click(x + w // 2, y + 300, button=3)
+        self.session.click(x + w // 2, y + 100, button=3)  # above the panel
         menu = self.app.context_menu()
         self.session.xdotool("key", "Down", "Down", "Down", "Down", "Return")  # 复制整张截图
         self.session.wait_window_gone(menu)

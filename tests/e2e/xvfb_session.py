@@ -303,7 +303,16 @@ class XvfbSession:
         return "; ".join(parts) or f"process {pid} gone"
 
     def window_name(self, window):
-        return self.xdotool("getwindowname", window, check=False)
+        name = self.xdotool("getwindowname", window, check=False)
+        if "\x1b" not in name and "\ufffd" not in name:
+            return name
+        # A title in COMPOUND_TEXT (Qt gives a popup menu's so), which
+        # xdotool passes on undecoded: xprop decodes it, in a UTF-8 locale.
+        out = subprocess.run(["xprop", "-id", str(window), "-notype", "WM_NAME"],
+                             env=dict(self.env, LC_ALL="C.UTF-8"), capture_output=True,
+                             text=True).stdout
+        value = out.partition(" = ")[2].strip()
+        return value[1:-1] if value.startswith('"') and value.endswith('"') else name
 
     def transient_for(self, window):
         """The window that `window` is a dialog of (WM_TRANSIENT_FOR), or None."""

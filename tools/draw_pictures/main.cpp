@@ -3,7 +3,7 @@
 //
 //   sorvane_draw_pictures [--out DIR] [--preview]
 //   sorvane_draw_pictures --corpus DIR
-//   sorvane_draw_pictures --whole-shots DIR
+//   sorvane_draw_pictures --whole-shots DIR [ROW ...]
 //
 // --preview also writes composite-preview.png, the composite as the display
 // area shows it, decoded from the files just written. --corpus draws the
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "corpus.h"
 #include "pictures.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   bool preview = false;
   std::string corpus_dir;
   std::string whole_shots_dir;
+  std::vector<std::string> whole_shot_names;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       out_dir = argv[++i];
@@ -73,8 +75,10 @@ int main(int argc, char** argv) {
       corpus_dir = argv[++i];
     } else if (std::strcmp(argv[i], "--whole-shots") == 0 && i + 1 < argc) {
       whole_shots_dir = argv[++i];
+      // The rows to draw, when named; every row otherwise.
+      while (i + 1 < argc && argv[i + 1][0] != '-') whole_shot_names.push_back(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--out DIR] [--preview] | --corpus DIR | --whole-shots DIR\n",
+      std::fprintf(stderr, "usage: %s [--out DIR] [--preview] | --corpus DIR | --whole-shots DIR [ROW ...]\n",
                    argv[0]);
       return 2;
     }
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!whole_shots_dir.empty()) {
-    const WholeShotResult shots = write_whole_shots(whole_shots_dir);
+    const WholeShotResult shots = write_whole_shots(whole_shots_dir, whole_shot_names);
     if (!shots.ok) {
       std::fprintf(stderr, "sorvane_draw_pictures: %s\n", shots.error.c_str());
       return 1;

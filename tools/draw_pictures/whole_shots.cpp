@@ -188,8 +188,21 @@ WholeShotPair draw_whole_shot_pair(const WholeShotRow& row) {
   return pair;
 }
 
-WholeShotResult write_whole_shots(const std::string& dir) {
+WholeShotResult write_whole_shots(const std::string& dir, const std::vector<std::string>& only) {
   WholeShotResult result;
+  std::vector<WholeShotRow> rows = whole_shot_rows();
+  for (const std::string& name : only) {
+    if (std::none_of(rows.begin(), rows.end(), [&name](const WholeShotRow& r) { return r.name == name; })) {
+      result.error = "no reference row is named " + name;
+      return result;
+    }
+  }
+  if (!only.empty())
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&only](const WholeShotRow& r) {
+                                return std::find(only.begin(), only.end(), r.name) == only.end();
+                              }),
+               rows.end());
   if (!QDir().mkpath(QString::fromStdString(dir))) {
     result.error = "cannot make " + dir;
     return result;
@@ -197,7 +210,7 @@ WholeShotResult write_whole_shots(const std::string& dir) {
   std::string manifest =
       "name\tunlit\tlit\tscreen_width\tscreen_height\tpercent\tcard\tcard_x\tcard_y\tpanel_shown\t"
       "moved_dx\tmoved_dy\n";
-  for (const WholeShotRow& row : whole_shot_rows()) {
+  for (const WholeShotRow& row : rows) {
     const WholeShotPair pair = draw_whole_shot_pair(row);
     if (pair.unlit.isNull()) {
       result.error = "cannot draw " + row.name + " (are the scaled pictures in app/pictures?)";

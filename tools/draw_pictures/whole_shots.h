@@ -66,7 +66,10 @@ struct WholeShotResult {
 // the percent, the card's kind, the card's x and y, whether the panel is
 // shown (0/1) and how far the background was moved (dx, dy). The same bytes
 // every run.
-WholeShotResult write_whole_shots(const std::string& dir);
+// `only` names the rows to draw; empty draws every row, and a name that
+// no row has is an error.
+WholeShotResult write_whole_shots(const std::string& dir,
+                                  const std::vector<std::string>& only = {});
 
 // The manifest's name of a card kind: on_screen, near_bottom, none.
 const char* card_kind_name(WholeShotRow::Card card);
