@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "app/builtin_window_description.h"
@@ -18,6 +20,11 @@
 #include "whole_shots.h"
 
 namespace sorvane {
+namespace draw {
+// A row by its name in the test's output.
+void PrintTo(const WholeShotRow& row, std::ostream* out) { *out << row.name; }
+}  // namespace draw
+
 namespace {
 
 ByteBuffer png_file(const QImage& image) {
