@@ -825,8 +825,11 @@ TEST_F(Commands, TheWholeSaveWritesPngOrBmpAndTellsAFailure) {
     when_shown<QFileDialog>([&](QFileDialog* d) {
       title = d->windowTitle();
       suffix = d->defaultSuffix();
-      d->selectFile(dir.path() + QLatin1Char('/') + name);
-      when_shown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+      const QString path = dir.path() + QLatin1Char('/') + name;
+      d->selectFile(path);
+      // Replacing a file is asked first.
+      if (QFile::exists(path))
+        when_shown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
       QMetaObject::invokeMethod(d, "accept");
     });
     press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
