@@ -13,7 +13,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "common/raster.h"
@@ -226,13 +225,9 @@ constexpr FilterCase kFilterCases[] = {
     {"paeth", PngRowFilter::kPaeth, 4},     {"adaptive", PngRowFilter::kAdaptive, -1},
 };
 
-class PngEncoderFile : public ::testing::TestWithParam<std::tuple<PictureCase, FilterCase>> {};
-
-TEST_P(PngEncoderFile, ReadsBackExactly) {
-  const PictureCase& c = std::get<0>(GetParam());
-  const FilterCase& f = std::get<1>(GetParam());
-  const PixelRaster picture = picture_of(c.width, c.height, c.pattern);
-  const EncodedPng png = encode_from_pointers(picture, {f.filter, kDefaultPngSettings.level});
+// Checks one file of `picture` made with filter `f`: the chunks, the zlib
+// stream, and what libpng and the program's decoder read from it.
+void expect_reads_back(const PixelRaster& picture, const FilterCase& f, const EncodedPng& png) {
   ASSERT_EQ(png.failure, PngEncodeFailure::kNone);
 
   // Signature, IHDR (8-bit RGB, deflate, standard filters, not
@@ -242,8 +237,8 @@ TEST_P(PngEncoderFile, ReadsBackExactly) {
   EXPECT_EQ(chunks.front().type, "IHDR");
   ASSERT_EQ(chunks.front().length, 13u);
   const std::uint8_t* ihdr = chunks.front().data;
-  EXPECT_EQ(be32(ihdr), static_cast<std::uint32_t>(c.width));
-  EXPECT_EQ(be32(ihdr + 4), static_cast<std::uint32_t>(c.height));
+  EXPECT_EQ(be32(ihdr), static_cast<std::uint32_t>(picture.width));
+  EXPECT_EQ(be32(ihdr + 4), static_cast<std::uint32_t>(picture.height));
   const std::uint8_t fields[5] = {8, 2, 0, 0, 0};
   EXPECT_EQ(std::memcmp(ihdr + 8, fields, 5), 0);
   for (std::size_t i = 1; i + 1 < chunks.size(); ++i) EXPECT_EQ(chunks[i].type, "IDAT");
@@ -251,10 +246,10 @@ TEST_P(PngEncoderFile, ReadsBackExactly) {
   EXPECT_EQ(chunks.back().length, 0u);
 
   // A whole zlib stream of the filtered rows, each behind its filter type.
-  const std::size_t row_bytes = 1 + 3 * static_cast<std::size_t>(c.width);
-  const std::vector<std::uint8_t> rows = inflated(chunks, row_bytes * c.height);
+  const std::size_t row_bytes = 1 + 3 * static_cast<std::size_t>(picture.width);
+  const std::vector<std::uint8_t> rows = inflated(chunks, row_bytes * picture.height);
   ASSERT_FALSE(rows.empty()) << "the zlib stream does not inflate to the rows";
-  for (int y = 0; y < c.height; ++y) {
+  for (int y = 0; y < picture.height; ++y) {
     const int type = rows[y * row_bytes];
     if (f.type >= 0)
       EXPECT_EQ(type, f.type) << "row " << y;
@@ -272,17 +267,25 @@ TEST_P(PngEncoderFile, ReadsBackExactly) {
   EXPECT_EQ(read.rgb, rgb_of(picture));
   const DecodeResult<Picture> decoded = decode_png(png.bytes.data(), png.bytes.size());
   ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->width, c.width);
-  EXPECT_EQ(decoded->height, c.height);
+  EXPECT_EQ(decoded->width, picture.width);
+  EXPECT_EQ(decoded->height, picture.height);
   EXPECT_EQ(decoded->frames[0].pixels, opaque(picture));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, PngEncoderFile,
-    ::testing::Combine(::testing::ValuesIn(kPictures), ::testing::ValuesIn(kFilterCases)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+class PngEncoderFile : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PngEncoderFile, EveryFilterReadsBackExactly) {
+  const PictureCase& c = GetParam();
+  const PixelRaster picture = picture_of(c.width, c.height, c.pattern);
+  for (const FilterCase& f : kFilterCases) {
+    SCOPED_TRACE(f.name);
+    expect_reads_back(picture, f,
+                      encode_from_pointers(picture, {f.filter, kDefaultPngSettings.level}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PngEncoderFile, ::testing::ValuesIn(kPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The row source's ways of giving rows, and the picture's own pixels, make
 // the same file; rows are asked for from the top, each once.
@@ -341,37 +344,35 @@ struct SizeCase {
   PngEncodeFailure failure;
 };
 
-class PngEncoderRefusesSize : public ::testing::TestWithParam<SizeCase> {};
+constexpr SizeCase kRefusedSizes[] = {
+    {"zero_width", 0, 5, PngEncodeFailure::kEmpty},
+    {"zero_height", 5, 0, PngEncodeFailure::kEmpty},
+    {"negative_width", -3, 5, PngEncodeFailure::kEmpty},
+    {"negative_height", 5, INT_MIN, PngEncodeFailure::kEmpty},
+    // 3 bytes a pixel beyond 2^31 - 1 bytes.
+    {"just_too_large", 30000, 30000, PngEncodeFailure::kTooLarge},
+    // Exactly 2^31 - 1 bytes of rows, with no room for the rest.
+    {"rows_fill_the_buffer", 715827882, 1, PngEncodeFailure::kTooLarge},
+    {"largest_sides", INT_MAX, INT_MAX, PngEncodeFailure::kTooLarge},
+    {"largest_width", INT_MAX, 1, PngEncodeFailure::kTooLarge},
+    {"largest_height", 1, INT_MAX, PngEncodeFailure::kTooLarge},
+};
 
 // Refused before a row is asked for or memory for the file is had.
-TEST_P(PngEncoderRefusesSize, WithoutAskingForRows) {
-  const SizeCase& c = GetParam();
-  bool asked = false;
-  const EncodedPng png = encode_png24(c.width, c.height, [&](int, Pixel*) -> const Pixel* {
-    asked = true;
-    return nullptr;
-  });
-  EXPECT_EQ(png.failure, c.failure);
-  EXPECT_TRUE(png.bytes.empty());
-  EXPECT_FALSE(asked);
-  EXPECT_FALSE(png24_fits(c.width, c.height));
+TEST(PngEncoder, RefusesSizesWithoutAskingForRows) {
+  for (const SizeCase& c : kRefusedSizes) {
+    SCOPED_TRACE(c.name);
+    bool asked = false;
+    const EncodedPng png = encode_png24(c.width, c.height, [&](int, Pixel*) -> const Pixel* {
+      asked = true;
+      return nullptr;
+    });
+    EXPECT_EQ(png.failure, c.failure);
+    EXPECT_TRUE(png.bytes.empty());
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(png24_fits(c.width, c.height));
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PngEncoderRefusesSize,
-    ::testing::Values(
-        SizeCase{"zero_width", 0, 5, PngEncodeFailure::kEmpty},
-        SizeCase{"zero_height", 5, 0, PngEncodeFailure::kEmpty},
-        SizeCase{"negative_width", -3, 5, PngEncodeFailure::kEmpty},
-        SizeCase{"negative_height", 5, INT_MIN, PngEncodeFailure::kEmpty},
-        // 3 bytes a pixel beyond 2^31 - 1 bytes.
-        SizeCase{"just_too_large", 30000, 30000, PngEncodeFailure::kTooLarge},
-        // Exactly 2^31 - 1 bytes of rows, with no room for the rest.
-        SizeCase{"rows_fill_the_buffer", 715827882, 1, PngEncodeFailure::kTooLarge},
-        SizeCase{"largest_sides", INT_MAX, INT_MAX, PngEncodeFailure::kTooLarge},
-        SizeCase{"largest_width", INT_MAX, 1, PngEncodeFailure::kTooLarge},
-        SizeCase{"largest_height", 1, INT_MAX, PngEncodeFailure::kTooLarge}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PngEncoder, FitsUpToTwoGibibytesOfRows) {
   EXPECT_TRUE(png24_fits(1, 1));
@@ -392,32 +393,32 @@ struct RowFailureCase {
   bool throws;      // by throwing rather than giving nullptr
 };
 
-class PngEncoderRowsFail : public ::testing::TestWithParam<RowFailureCase> {};
+constexpr RowFailureCase kRowFailures[] = {
+    {"first_gives_nothing", 0, false},
+    {"last_gives_nothing", 9, false},
+    {"middle_throws", 4, true},
+};
 
-TEST_P(PngEncoderRowsFail, StopsAtTheFailingRow) {
-  const RowFailureCase& c = GetParam();
+TEST(PngEncoder, FailingRowSourceStopsTheEncoding) {
   const PixelRaster picture = picture_of(20, 10, Pattern::kNoise);
-  std::vector<int> asked;
-  const EncodedPng png = encode_png24(20, 10, [&](int y, Pixel*) -> const Pixel* {
-    asked.push_back(y);
-    if (y == c.failing_row) {
-      if (c.throws) throw std::runtime_error("no pixels");
-      return nullptr;
-    }
-    return picture.row(y);
-  });
-  EXPECT_EQ(png.failure, PngEncodeFailure::kRowsFailed);
-  EXPECT_TRUE(png.bytes.empty());
-  std::vector<int> expected;
-  for (int y = 0; y <= c.failing_row; ++y) expected.push_back(y);
-  EXPECT_EQ(asked, expected);
+  for (const RowFailureCase& c : kRowFailures) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> asked;
+    const EncodedPng png = encode_png24(20, 10, [&](int y, Pixel*) -> const Pixel* {
+      asked.push_back(y);
+      if (y == c.failing_row) {
+        if (c.throws) throw std::runtime_error("no pixels");
+        return nullptr;
+      }
+      return picture.row(y);
+    });
+    EXPECT_EQ(png.failure, PngEncodeFailure::kRowsFailed);
+    EXPECT_TRUE(png.bytes.empty());
+    std::vector<int> expected;
+    for (int y = 0; y <= c.failing_row; ++y) expected.push_back(y);
+    EXPECT_EQ(asked, expected);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Rows, PngEncoderRowsFail,
-                         ::testing::Values(RowFailureCase{"first_gives_nothing", 0, false},
-                                           RowFailureCase{"last_gives_nothing", 9, false},
-                                           RowFailureCase{"middle_throws", 4, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PngEncoder, NoRowSourceIsAFailedSource) {
   const EncodedPng png = encode_png24(4, 4, PixelRowSource{});
