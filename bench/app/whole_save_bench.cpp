@@ -3,7 +3,10 @@
 //
 // The screenshot is the drawing tool's (tools/draw_pictures/whole_shots.h,
 // row 3840x2160_200): a desktop holding a user's card drawn at 200 %, as
-// the PNG a screenshot tool writes (zlib's usual settings). It is taken in
+// the PNG the tool writes its desktop screenshots as (the card corpus's
+// way: Qt's writer at quality 70, zlib level 2). The files' sizes are also
+// given against the same picture written with libpng's defaults (zlib
+// level 6, every filter), which screenshot tools mostly use. It is taken in
 // and placed as a paste is (its card found and brought to 100 %), then:
 //  - WholeSave: what Ctrl+Shift+S does after the dialog, up to the file's
 //    bytes: the picture decoded again from its PNG, the overlay and the
@@ -23,6 +26,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +48,7 @@ namespace {
 
 struct Input {
   ByteBuffer png;         // the screenshot as it came
+  std::size_t png_default_size = 0;  // the same written with libpng's defaults
   WholeShotSource source; // as the area shows it, placed
   PixelRaster whole;      // the whole picture's pixels
   QImage whole_image;     // the same for Qt
@@ -56,8 +61,14 @@ const Input& input() {
     for (const draw::WholeShotRow& row : draw::whole_shot_rows()) {
       if (row.name != "3840x2160_200") continue;
       const draw::WholeShotPair pair = draw::draw_whole_shot_pair(row);
-      const draw::Bytes png = draw::encode_png_rgb(pair.unlit);
-      i.png.assign(png.begin(), png.end());
+      QByteArray data;
+      QBuffer buffer(&data);
+      buffer.open(QIODevice::WriteOnly);
+      QImageWriter writer(&buffer, "png");
+      writer.setQuality(70);
+      writer.write(pair.unlit.convertToFormat(QImage::Format_RGB888));
+      i.png.assign(data.begin(), data.end());
+      i.png_default_size = draw::encode_png_rgb(pair.unlit).size();
     }
     if (i.png.empty()) {
       std::fprintf(stderr, "whole_save_bench: the 3840x2160_200 screenshot was not drawn\n");
@@ -85,6 +96,12 @@ const Input& input() {
   return in;
 }
 
+void count_sizes(benchmark::State& state, double size, const Input& in) {
+  state.counters["bytes"] = size;
+  state.counters["vs_original"] = size / static_cast<double>(in.png.size());
+  state.counters["vs_libpng_default"] = size / static_cast<double>(in.png_default_size);
+}
+
 void WholeSave(benchmark::State& state) {
   const Input& in = input();
   std::size_t size = 0;
@@ -94,8 +111,7 @@ void WholeSave(benchmark::State& state) {
     size = file.bytes.size();
     benchmark::DoNotOptimize(file.bytes.data());
   }
-  state.counters["bytes"] = static_cast<double>(size);
-  state.counters["vs_original"] = static_cast<double>(size) / in.png.size();
+  count_sizes(state, static_cast<double>(size), in);
 }
 
 void Floor(benchmark::State& state) {
@@ -121,8 +137,7 @@ void OurPngWriter(benchmark::State& state) {
     size = png.bytes.size();
     benchmark::DoNotOptimize(png.bytes.data());
   }
-  state.counters["bytes"] = static_cast<double>(size);
-  state.counters["vs_original"] = static_cast<double>(size) / in.png.size();
+  count_sizes(state, static_cast<double>(size), in);
 }
 
 void QtPngWriter(benchmark::State& state) {
@@ -136,8 +151,7 @@ void QtPngWriter(benchmark::State& state) {
     size = data.size();
     benchmark::DoNotOptimize(data.data());
   }
-  state.counters["bytes"] = static_cast<double>(size);
-  state.counters["vs_original"] = static_cast<double>(size) / in.png.size();
+  count_sizes(state, static_cast<double>(size), in);
 }
 
 BENCHMARK(WholeSave)->Unit(benchmark::kMillisecond)->MinTime(2);
