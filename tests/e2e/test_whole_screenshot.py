@@ -3,8 +3,9 @@ screenshot holding their card, drawn by the drawing tool at a display
 scale, is pasted from another program (xclip), then saved whole with
 Ctrl+Shift+S as PNG and as BMP, copied with Ctrl+Shift+C and from the
 display area's context menu (read back with xclip), and saved onto a file
-that cannot be written. Every file and every copy is compared pixel for
-pixel with the tool's lit reference of the same screenshot."""
+that cannot be written; every row of the tool's reference table is copied
+whole. Every file and every copy is compared pixel for pixel with the
+tool's lit reference of the same screenshot."""
 
 import csv
 import functools
@@ -16,7 +17,8 @@ import tempfile
 import unittest
 
 from expected_pictures import bmp_pixels
-from sorvane_app import (DISPLAY_AREA, WHOLE_SAVE_DIALOG_TITLE, RunningSorvane, decode_rgb)
+from sorvane_app import (DISPLAY_AREA, TOGGLE_BUTTON, WHOLE_SAVE_DIALOG_TITLE, RunningSorvane,
+                         decode_rgb)
 from xvfb_session import XvfbSession, remove_dir, scratch_dir, wait_file_written, wait_until
 
 # The reference rows these tests use: a 2560 x 1440 desktop taken at 150 %,
@@ -27,18 +29,19 @@ MOVED_ROW = "2560x1440_150_moved"
 
 @functools.lru_cache(maxsize=None)
 def reference_pairs():
-    """{row name: (unlit PNG path, lit rgb bytes, row)} drawn once by the
-    drawing tool into a folder of their own."""
+    """(folder, {row name: (unlit PNG path, lit picture, row)}, row names in
+    the table's order): every row of the table, drawn once by the drawing
+    tool into a folder of their own."""
     folder = tempfile.mkdtemp(prefix="sorvane-whole-shots-")
-    subprocess.run([os.environ["SORVANE_DRAW_PICTURES"], "--whole-shots", folder, PLACED_ROW,
-                    MOVED_ROW], check=True, capture_output=True, timeout=600,
+    subprocess.run([os.environ["SORVANE_DRAW_PICTURES"], "--whole-shots", folder], check=True,
+                   capture_output=True, timeout=600,
                    env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
     pairs = {}
     with open(os.path.join(folder, "manifest.tsv"), encoding="utf-8") as f:
         for row in csv.DictReader(f, delimiter="\t"):
             lit = decode_rgb(os.path.join(folder, row["lit"]))
             pairs[row["name"]] = (os.path.join(folder, row["unlit"]), lit, row)
-    return folder, pairs
+    return folder, pairs, list(pairs)
 
 
 def tearDownModule():
@@ -62,6 +65,7 @@ class WholeScreenshotTest(unittest.TestCase):
         self.addCleanup(remove_dir, self.dir)
         self.app = RunningSorvane(self.session)
         self.addCleanup(self.app.close)
+        self.panel_shown = True
 
     def xclip_out(self, target):
         return subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", target],
@@ -69,7 +73,8 @@ class WholeScreenshotTest(unittest.TestCase):
 
     def paste_row(self, name):
         """Pastes the row's unlit screenshot as image/png from xclip, moves it
-        by hand as the row says; gives (width, height, lit rgb)."""
+        by hand and shows or hides the panel as the row says; gives (width,
+        height, lit rgb)."""
         unlit, (width, height, lit, _alpha), row = reference_pairs()[1][name]
         with open(unlit, "rb") as f:
             self.session.set_clipboard_bytes(f.read(), "image/png")
@@ -86,6 +91,12 @@ class WholeScreenshotTest(unittest.TestCase):
             self.session.key(self.app.window, *keys)
             self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 30,
                                              "the moved card")
+        if (row["panel_shown"] == "1") != self.panel_shown:
+            before = self.app.display_pixels()
+            self.app.press(TOGGLE_BUTTON)
+            self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 30,
+                                             "the panel shown or hidden")
+            self.panel_shown = not self.panel_shown
         return width, height, lit
 
     def save_whole(self, name, written=None):
@@ -153,6 +164,18 @@ class WholeScreenshotTest(unittest.TestCase):
         self.session.key(self.app.window, "ctrl+shift+c")
         (cw, ch, rgb, _alpha), _targets = self.clipboard_png()
         self.assertPicture((cw, ch, rgb), width, height, lit)
+
+    def test_every_reference_row_is_copied_as_its_lit_picture(self):
+        """Every row of the drawing tool's table: 1920 x 1080 to 3840 x 2160,
+        100 % to 200 %, a card near the bottom edge, the panel hidden, a
+        background moved by hand, a picture without a card."""
+        for name in reference_pairs()[2]:
+            with self.subTest(row=name):
+                width, height, lit = self.paste_row(name)
+                self.session.set_clipboard_text("someone else's text")
+                self.session.key(self.app.window, "ctrl+shift+c")
+                (cw, ch, rgb, _alpha), _targets = self.clipboard_png()
+                self.assertPicture((cw, ch, rgb), width, height, lit)
 
     def test_a_failed_whole_save_says_so_and_keeps_the_old_file(self):
         self.paste_row(PLACED_ROW)
