@@ -16,10 +16,9 @@ import subprocess
 import tempfile
 import unittest
 
-from expected_pictures import bmp_pixels
-from sorvane_app import (DISPLAY_AREA, TOGGLE_BUTTON, WHOLE_SAVE_DIALOG_TITLE, RunningSorvane,
-                         decode_rgb)
-from xvfb_session import XvfbSession, remove_dir, scratch_dir, wait_file_written, wait_until
+from expected_pictures import WithRunningSorvane, bmp_pixels
+from sorvane_app import DISPLAY_AREA, TOGGLE_BUTTON, WHOLE_SAVE_DIALOG_TITLE, decode_rgb
+from xvfb_session import wait_file_written, wait_until
 
 # The reference rows these tests use: a 2560 x 1440 desktop taken at 150 %,
 # as the card was placed, and one moved by hand after placing.
@@ -57,14 +56,9 @@ def first_difference(a, b, width):
     return "lengths differ" if len(a) != len(b) else "equal"
 
 
-class WholeScreenshotTest(unittest.TestCase):
+class WholeScreenshotTest(WithRunningSorvane):
     def setUp(self):
-        self.session = XvfbSession(1920, 1080).__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-        self.dir = scratch_dir()
-        self.addCleanup(remove_dir, self.dir)
-        self.app = RunningSorvane(self.session)
-        self.addCleanup(self.app.close)
+        super().setUp()
         self.panel_shown = True
 
     def xclip_out(self, target):
