@@ -65,6 +65,21 @@ class FileDialog : public QFileDialog {
   bool create_prompt_;
 };
 
+// The extension of the filter shown as `shown` when its first pattern is
+// one plain "*.ext"; empty otherwise.
+QString filter_extension(const std::vector<FilterPair>& filters, const QString& shown) {
+  for (const FilterPair& p : filters) {
+    if (qt_name_filter(p) != shown) continue;
+    const QString first = QString::fromStdString(p.pattern).section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*.")) || first.size() < 3) return {};
+    const QString ext = first.mid(2);
+    const bool plain = !ext.contains(QLatin1Char('*')) && !ext.contains(QLatin1Char('?')) &&
+                       !ext.contains(QLatin1Char('.'));
+    return plain ? ext : QString();
+  }
+  return {};
+}
+
 }  // namespace
 
 QString run_file_dialog(QWidget* parent, const FileDialogRequest& request) {
@@ -90,7 +105,16 @@ QString run_file_dialog(QWidget* parent, const FileDialogRequest& request) {
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.at(request.selected_filter));
   }
-  if (!request.default_extension.isEmpty()) dialog.setDefaultSuffix(request.default_extension);
+  if (!request.default_extension.isEmpty()) {
+    dialog.setDefaultSuffix(request.default_extension);
+    // Another file type chosen gives a name typed without an extension its
+    // own (BMP's ".bmp"), as the system's dialog does on Windows.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &request](const QString& chosen) {
+                       const QString suffix = filter_extension(request.filters, chosen);
+                       if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+                     });
+  }
   dialog.setDirectory(request.folder);
   if (!request.file_name.isEmpty()) {
     // A name with a folder opens that folder, with the bare name in the box.

@@ -843,6 +843,16 @@ TEST_F(Commands, TheWholeSaveWritesPngOrBmpAndTellsAFailure) {
   EXPECT_EQ(read_whole_file(base + "whole.BMP"), encode_bmp24(whole));
   save_as(QStringLiteral("whole.bmp.png"));
   EXPECT_EQ(png_pixels(read_whole_file(base + "whole.bmp.png")).pixels, whole.pixels);
+  // The BMP file type chosen, a name without an extension becomes a BMP.
+  when_shown<QFileDialog>([&](QFileDialog* d) {
+    const QString bmp = d->nameFilters().at(1);
+    d->selectNameFilter(bmp);
+    emit d->filterSelected(bmp);  // as the user's choice in the list says it
+    d->selectFile(dir.path() + QStringLiteral("/chosen"));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(read_whole_file(base + "chosen.bmp"), encode_bmp24(whole));
   EXPECT_TRUE(services.messages.shown.empty());
 
   const std::string target = base + "locked.png";
