@@ -31,6 +31,9 @@ count() {  # reads ctest's "N% tests passed, F tests failed out of T"
   failed=$((failed + f))
 }
 
+# The sanitizer build has no drawing tool of its own: its end-to-end tests
+# draw their reference pictures with the normal build's.
+export SORVANE_DRAW_PICTURES=$root/build/normal/tools/draw_pictures/sorvane_draw_pictures
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

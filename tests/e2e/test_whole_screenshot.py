@@ -31,8 +31,12 @@ def reference_pairs():
     """(folder, {row name: (unlit PNG path, lit picture, row)}, row names in
     the table's order): every row of the table, drawn once by the drawing
     tool into a folder of their own."""
+    tool = os.environ.get("SORVANE_DRAW_PICTURES")
+    if not tool:
+        raise AssertionError("SORVANE_DRAW_PICTURES names no drawing tool (a build without the "
+                             "tools takes another build's, as scripts/test.sh does)")
     folder = tempfile.mkdtemp(prefix="sorvane-whole-shots-")
-    subprocess.run([os.environ["SORVANE_DRAW_PICTURES"], "--whole-shots", folder], check=True,
+    subprocess.run([tool, "--whole-shots", folder], check=True,
                    capture_output=True, timeout=600,
                    env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
     pairs = {}
