@@ -65,9 +65,9 @@ class WholeScreenshotTest(WithRunningSorvane):
         super().setUp()
         self.panel_shown = True
 
-    def xclip_out(self, target):
+    def xclip_out(self, target, timeout=60):
         return subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", target],
-                              env=self.session.env, capture_output=True, timeout=60).stdout
+                              env=self.session.env, capture_output=True, timeout=timeout).stdout
 
     def paste_row(self, name):
         """Pastes the row's unlit screenshot as image/png from xclip, moves it
@@ -111,9 +111,15 @@ class WholeScreenshotTest(WithRunningSorvane):
     def clipboard_png(self):
         """The clipboard's image/png once its owner is the program, decoded."""
         def offered():
-            targets = self.xclip_out("TARGETS").decode(errors="replace").split()
+            # Once, under wine, a request for the targets went unanswered
+            # while the clipboard changed hands (xclip waits for ever): an
+            # unanswered request is asked again, within the deadline.
+            try:
+                targets = self.xclip_out("TARGETS", 10).decode(errors="replace").split()
+            except subprocess.TimeoutExpired:
+                return None
             return "image/png" in targets and self.xclip_out("image/png")
-        png = wait_until(offered, 30, "the clipboard to offer image/png")
+        png = wait_until(offered, 60, "the clipboard to offer image/png")
         path = os.path.join(self.dir, "copied.png")
         with open(path, "wb") as f:
             f.write(png)
