@@ -253,7 +253,8 @@ void handle_save_key(const CommandTargets& t) { t.save_button.click(); }
 
 void handle_copy_key(const CommandTargets& t) {
   const PixelRaster picture = capture_control(window_handle(&t.display_area));
-  if (!picture.empty()) t.services.clipboard.put_picture(picture);
+  if (!picture.empty() && !t.services.clipboard.put_picture(picture))
+    t.services.messages.warn(&t.window, "复制图片", clipboard_refused_text("复制图片"));
 }
 
 namespace {
@@ -318,6 +319,10 @@ std::string whole_copy_failure_text(WholeShotFailure making) {
   return std::string("无法复制整张截图：") + whole_shot_reason(making) + "。";
 }
 
+std::string clipboard_refused_text(const std::string& copy) {
+  return "无法" + copy + "：剪贴板正被其他程序占用，请稍后再试。";
+}
+
 void handle_whole_save_key(const CommandTargets& t) {
   std::string name;
   if (!choose_whole_save_file(t, name)) return;
@@ -343,6 +348,7 @@ void handle_whole_save_key(const CommandTargets& t) {
 
 void handle_whole_copy_key(const CommandTargets& t) {
   WholeShotFailure making = WholeShotFailure::kNone;
+  bool refused = false;
   {
     const WholeShot shot = whole_shot_of(t);
     making = shot.failure;
@@ -351,11 +357,15 @@ void handle_whole_copy_key(const CommandTargets& t) {
       WholeShotFile png = pixels.empty() ? WholeShotFile{{}, WholeShotFailure::kOutOfMemory}
                                          : encode_whole_shot(shot.picture, WholeShotFormat::kPng);
       making = png.failure;
-      if (making == WholeShotFailure::kNone) t.services.clipboard.put_picture_with_png(pixels, png.bytes);
+      if (making == WholeShotFailure::kNone)
+        refused = !t.services.clipboard.put_picture_with_png(pixels, png.bytes);
     }
   }
+  // Told once the pictures are let go.
   if (making != WholeShotFailure::kNone)
     t.services.messages.warn(&t.window, "复制整张截图", whole_copy_failure_text(making));
+  else if (refused)
+    t.services.messages.warn(&t.window, "复制整张截图", clipboard_refused_text("复制整张截图"));
 }
 
 std::vector<MenuEntry> area_menu_entries() {

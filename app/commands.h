@@ -65,7 +65,8 @@ void handle_save_click(const CommandTargets& targets);
 // Ctrl+O and Ctrl+S: press 按钮1 and 按钮3, exactly as a click does.
 void handle_upload_key(const CommandTargets& targets);
 void handle_save_key(const CommandTargets& targets);
-// Ctrl+C: puts what a save would write now on the clipboard as an image.
+// Ctrl+C: puts what a save would write now on the clipboard as an image;
+// a clipboard that cannot be taken is told in a message box.
 void handle_copy_key(const CommandTargets& targets);
 // Ctrl+Shift+S: saves the whole screenshot (the background picture as it
 // came, with the overlay and the panel where the area shows them, drawn at
@@ -105,6 +106,9 @@ std::string whole_save_failure_text(const std::string& file_name, WriteFailure w
                                     WholeShotFailure making);
 // What a failed copy of the whole screenshot says.
 std::string whole_copy_failure_text(WholeShotFailure making);
+// What a copy says when the clipboard could not be taken; `copy` names it
+// as its menu entry does ("复制图片", "复制整张截图").
+std::string clipboard_refused_text(const std::string& copy);
 
 // A binder that gives the handlers above by the names the description binds
 // them with, bound to the window's controls and to `services` (which must

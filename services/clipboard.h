@@ -30,11 +30,13 @@ class Clipboard {
  public:
   virtual ~Clipboard() = default;
   // Offers the picture (opaque pixels) to other programs as an image.
-  virtual void put_picture(const PixelRaster& picture) = 0;
+  // False when the clipboard could not be taken (on Windows another
+  // program may hold it open) and nothing was offered.
+  virtual bool put_picture(const PixelRaster& picture) = 0;
   // Offers the picture both as the PNG file `png` (its pixels' own file,
   // given by the caller) and as the system's image, in one clipboard
-  // change.
-  virtual void put_picture_with_png(const PixelRaster& picture, const ByteBuffer& png) = 0;
+  // change; false as put_picture.
+  virtual bool put_picture_with_png(const PixelRaster& picture, const ByteBuffer& png) = 0;
   // What the clipboard holds now, as far as it is a picture or local files.
   virtual IncomingPicture incoming() const = 0;
 };

@@ -9,11 +9,11 @@ namespace sorvane {
 // the other image forms that Qt can write.
 class SystemClipboard final : public Clipboard {
  public:
-  void put_picture(const PixelRaster& picture) override;
+  bool put_picture(const PixelRaster& picture) override;
   // The PNG goes as image/png (on Windows also under the clipboard format
   // name "PNG", where Windows programs look for it), the image as Qt's
   // image data (on Windows the system's bitmap).
-  void put_picture_with_png(const PixelRaster& picture, const ByteBuffer& png) override;
+  bool put_picture_with_png(const PixelRaster& picture, const ByteBuffer& png) override;
   IncomingPicture incoming() const override;
 };
 

@@ -148,6 +148,7 @@ TEST_F(Commands, CopyFromEveryFocusablePlacePutsTheSaveCaptureOnTheClipboard) {
     EXPECT_EQ(copied.pixels, expected.pixels);
   }
   EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+  EXPECT_TRUE(unused.messages.shown.empty());  // the clipboard took every copy
 }
 
 // A paste or a drop: files first, then picture data, else nothing. What
@@ -722,6 +723,29 @@ TEST_F(Commands, TheWholeScreenshotOfTheBuiltInBackgroundIsWhatASaveWrites) {
     EXPECT_EQ(png_pixels(services.clipboard.put_png[0]).pixels, saved.pixels);
   }
   EXPECT_TRUE(services.messages.shown.empty());
+}
+
+// A copy that cannot take the clipboard (another program holds it open)
+// says so, for each copy, and puts nothing there.
+TEST_F(Commands, ACopyThatCannotTakeTheClipboardSaysSo) {
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  services.clipboard.held_open_elsewhere = true;
+  const struct {
+    const char* copy;
+    Qt::KeyboardModifiers modifiers;
+  } rows[] = {{"复制图片", Qt::ControlModifier},
+              {"复制整张截图", Qt::ControlModifier | Qt::ShiftModifier}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.copy);
+    services.messages.shown.clear();
+    press(Qt::Key_C, row.modifiers);
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].title, row.copy);
+    EXPECT_EQ(services.messages.shown[0].text,
+              std::string("无法") + row.copy + "：剪贴板正被其他程序占用，请稍后再试。");
+  }
+  EXPECT_TRUE(services.clipboard.put.empty());
 }
 
 // The area's context menu offers both saves and both copies, each doing

@@ -16,16 +16,23 @@ namespace sorvane {
 
 class FakeClipboard final : public Clipboard {
  public:
-  void put_picture(const PixelRaster& picture) override { put.push_back(picture); }
-  void put_picture_with_png(const PixelRaster& picture, const ByteBuffer& png) override {
+  bool put_picture(const PixelRaster& picture) override {
+    if (held_open_elsewhere) return false;
+    put.push_back(picture);
+    return true;
+  }
+  bool put_picture_with_png(const PixelRaster& picture, const ByteBuffer& png) override {
+    if (held_open_elsewhere) return false;
     put.push_back(picture);
     put_png.push_back(png);
+    return true;
   }
   IncomingPicture incoming() const override { return held; }
 
   std::vector<PixelRaster> put;  // every picture put, in order
   std::vector<ByteBuffer> put_png;  // the PNG files put with them
   IncomingPicture held;          // what a paste finds
+  bool held_open_elsewhere = false;  // another program keeps the clipboard
 };
 
 class RecordedMessages final : public UserMessages {

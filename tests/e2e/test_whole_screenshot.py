@@ -110,16 +110,32 @@ class WholeScreenshotTest(WithRunningSorvane):
 
     def clipboard_png(self):
         """The clipboard's image/png once its owner is the program, decoded."""
+        seen = []  # what the last look found, for a failure to tell
+
         def offered():
-            # Once, under wine, a request for the targets went unanswered
-            # while the clipboard changed hands (xclip waits for ever): an
-            # unanswered request is asked again, within the deadline.
+            # An unanswered request is given up after a while and asked again
+            # within the deadline, so that a failure can say what it saw.
             try:
                 targets = self.xclip_out("TARGETS", 10).decode(errors="replace").split()
             except subprocess.TimeoutExpired:
+                seen[:] = ["no answer to TARGETS within 10 s"]
                 return None
-            return "image/png" in targets and self.xclip_out("image/png")
-        png = wait_until(offered, 60, "the clipboard to offer image/png")
+            if "image/png" not in targets:
+                seen[:] = [f"targets {targets}"]
+                return None
+            result = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "image/png"],
+                                    env=self.session.env, capture_output=True, timeout=60)
+            seen[:] = [f"targets {targets}; image/png gave {len(result.stdout)} bytes, "
+                       f"exit {result.returncode} {result.stderr.decode(errors='replace').strip()!r}"]
+            return result.stdout
+
+        def what():
+            windows = [self.session.window_name(w) for w in self.app.windows_of_kind()]
+            return (f"the clipboard to offer image/png (last look: {seen[0] if seen else 'none'}; "
+                    f"the program {'runs' if self.app.process.poll() is None else 'has ended'}"
+                    f"{', with windows ' + str(windows) if windows else ''})")
+
+        png = wait_until(offered, 60, what)
         path = os.path.join(self.dir, "copied.png")
         with open(path, "wb") as f:
             f.write(png)
