@@ -1,11 +1,20 @@
 """The whole screenshot back, with the real program: a user's desktop
 screenshot holding their card, drawn by the drawing tool at a display
-scale, is pasted from another program (xclip), then saved whole with
-Ctrl+Shift+S as PNG and as BMP, copied with Ctrl+Shift+C and from the
-display area's context menu (read back with xclip), and saved onto a file
-that cannot be written; every row of the tool's reference table is copied
-whole. Every file and every copy is compared pixel for pixel with the
-tool's lit reference of the same screenshot."""
+scale, is opened, then saved whole with Ctrl+Shift+S as PNG and as BMP,
+copied with Ctrl+Shift+C and from the display area's context menu (read
+back by another program, xclip), and saved onto a file that cannot be
+written; every row of the tool's reference table is copied whole. Every
+file and every copy is compared pixel for pixel with the tool's lit
+reference of the same screenshot.
+
+The screenshots come through the open dialog, not the clipboard. Under
+wine an X program's clipboard reaches the program only once wine has
+taken it over, which nothing outside can wait for: a paste right after
+another program took the clipboard may find it still changing hands
+(the program then rightly says there is nothing to paste). The clipboard
+is what the copies are tested on, and another program takes it well
+before each copy, while the screenshot is opened, so that what is read
+afterwards can only come from the program."""
 
 import csv
 import functools
@@ -69,17 +78,17 @@ class WholeScreenshotTest(WithRunningSorvane):
         return subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", target],
                               env=self.session.env, capture_output=True, timeout=timeout).stdout
 
-    def paste_row(self, name):
-        """Pastes the row's unlit screenshot as image/png from xclip, moves it
-        by hand and shows or hides the panel as the row says; gives (width,
-        height, lit rgb)."""
+    def open_row(self, name):
+        """Opens the row's unlit screenshot, moves it by hand and shows or
+        hides the panel as the row says; gives (width, height, lit rgb).
+        Another program (xclip) owns the clipboard from the start."""
         unlit, (width, height, lit, _alpha), row = reference_pairs()[1][name]
-        with open(unlit, "rb") as f:
-            self.session.set_clipboard_bytes(f.read(), "image/png")
+        self.session.set_clipboard_text("someone else's text")
         before = self.app.display_pixels()
-        self.session.key(self.app.window, "ctrl+v")
-        self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 30,
-                                         "the pasted card")
+        self.session.key(self.app.window, "ctrl+o")
+        self.app.choose_file("open", unlit)
+        self.app.wait_dialogs_closed()
+        self.wait_area_changes(before, "the opened screenshot")
         dx, dy = int(row["moved_dx"]), int(row["moved_dy"])
         if dx or dy:
             x, y, w, h = self.app.screen_rect(DISPLAY_AREA)
@@ -87,15 +96,26 @@ class WholeScreenshotTest(WithRunningSorvane):
             keys = ["Right" if dx > 0 else "Left"] * abs(dx) + ["Down" if dy > 0 else "Up"] * abs(dy)
             before = self.app.display_pixels()
             self.session.key(self.app.window, *keys)
-            self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 30,
-                                             "the moved card")
+            self.wait_area_changes(before, "the moved card")
         if (row["panel_shown"] == "1") != self.panel_shown:
             before = self.app.display_pixels()
             self.app.press(TOGGLE_BUTTON)
-            self.session.wait_region_changes(self.app.screen_rect(DISPLAY_AREA), before, 30,
-                                             "the panel shown or hidden")
+            self.wait_area_changes(before, "the panel shown or hidden")
             self.panel_shown = not self.panel_shown
         return width, height, lit
+
+    def wait_area_changes(self, before, what):
+        """Waits until the display area differs from `before`; a message
+        the program shows instead fails at once, by its title."""
+        rect = self.app.screen_rect(DISPLAY_AREA)
+
+        def changed():
+            told = [self.session.window_name(w) for w in self.app.windows_of_kind()]
+            if told:
+                raise AssertionError(f"{what}: the program showed {told} instead")
+            return self.session.region(rect) != before
+
+        wait_until(changed, 30, f"{what} to change the display area")
 
     def save_whole(self, name, written=None):
         """Saves the whole screenshot as `name` typed into its dialog; gives
@@ -109,38 +129,27 @@ class WholeScreenshotTest(WithRunningSorvane):
         return path
 
     def clipboard_png(self):
-        """The clipboard's image/png once its owner is the program, decoded."""
+        """The clipboard's image/png once its owner is the program, decoded.
+        Only the targets are asked for until then: a request for data
+        would wait on the program while it may be busy making the copy."""
         seen = []  # what the last look found, for a failure to tell
 
         def offered():
-            # An unanswered request is given up after a while and asked again
-            # within the deadline, so that a failure can say what it saw.
-            try:
-                targets = self.xclip_out("TARGETS", 10).decode(errors="replace").split()
-            except subprocess.TimeoutExpired:
-                seen[:] = ["no answer to TARGETS within 10 s"]
-                return None
-            if "image/png" not in targets:
-                seen[:] = [f"targets {targets}"]
-                return None
-            result = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "image/png"],
-                                    env=self.session.env, capture_output=True, timeout=60)
-            seen[:] = [f"targets {targets}; image/png gave {len(result.stdout)} bytes, "
-                       f"exit {result.returncode} {result.stderr.decode(errors='replace').strip()!r}"]
-            return result.stdout
+            targets = self.xclip_out("TARGETS").decode(errors="replace").split()
+            seen[:] = [targets]
+            return "image/png" in targets
 
         def what():
-            windows = [self.session.window_name(w) for w in self.app.windows_of_kind()]
-            return (f"the clipboard to offer image/png (last look: {seen[0] if seen else 'none'}; "
+            told = [self.session.window_name(w) for w in self.app.windows_of_kind()]
+            return (f"the clipboard to offer image/png (it offered {seen[0] if seen else 'nothing'}; "
                     f"the program {'runs' if self.app.process.poll() is None else 'has ended'}"
-                    f"{', with windows ' + str(windows) if windows else ''})")
+                    f"{', showing ' + str(told) if told else ''})")
 
-        png = wait_until(offered, 60, what)
+        wait_until(offered, 60, what)
         path = os.path.join(self.dir, "copied.png")
         with open(path, "wb") as f:
-            f.write(png)
-        targets = self.xclip_out("TARGETS").decode(errors="replace").split()
-        return decode_rgb(path), targets
+            f.write(self.xclip_out("image/png"))
+        return decode_rgb(path), seen[0]
 
     def assertPicture(self, got, width, height, lit):
         got_width, got_height, rgb = got
@@ -148,7 +157,7 @@ class WholeScreenshotTest(WithRunningSorvane):
         self.assertTrue(rgb == lit, first_difference(rgb, lit, width))
 
     def test_ctrl_shift_s_saves_the_whole_screenshot_as_png_and_as_bmp(self):
-        width, height, lit = self.paste_row(PLACED_ROW)
+        width, height, lit = self.open_row(PLACED_ROW)
         png = self.save_whole("whole", "whole.png")  # no extension: PNG
         with open(png, "rb") as f:
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
@@ -166,11 +175,8 @@ class WholeScreenshotTest(WithRunningSorvane):
                            width, height, lit)
 
     def test_the_context_menu_and_ctrl_shift_c_copy_the_whole_screenshot(self):
-        width, height, lit = self.paste_row(MOVED_ROW)
+        width, height, lit = self.open_row(MOVED_ROW)
         x, y, w, _h = self.app.screen_rect(DISPLAY_AREA)
-        # Another program owns the clipboard first, so what is read
-        # afterwards can only come from the program.
-        self.session.set_clipboard_text("someone else's text")
         self.session.click(x + w // 2, y + 100, button=3)  # above the panel
         menu = self.app.context_menu()
         self.session.xdotool("key", "Down", "Down", "Down", "Down", "Return")  # 复制整张截图
@@ -180,7 +186,7 @@ class WholeScreenshotTest(WithRunningSorvane):
         # Beside the PNG, the image itself, in the forms other programs read.
         self.assertTrue(any(t.startswith("image/") and t != "image/png" for t in targets), targets)
 
-        self.session.set_clipboard_text("someone else's text again")
+        width, height, lit = self.open_row(PLACED_ROW)
         self.session.key(self.app.window, "ctrl+shift+c")
         (cw, ch, rgb, _alpha), _targets = self.clipboard_png()
         self.assertPicture((cw, ch, rgb), width, height, lit)
@@ -191,14 +197,13 @@ class WholeScreenshotTest(WithRunningSorvane):
         background moved by hand, a picture without a card."""
         for name in reference_pairs()[2]:
             with self.subTest(row=name):
-                width, height, lit = self.paste_row(name)
-                self.session.set_clipboard_text("someone else's text")
+                width, height, lit = self.open_row(name)
                 self.session.key(self.app.window, "ctrl+shift+c")
                 (cw, ch, rgb, _alpha), _targets = self.clipboard_png()
                 self.assertPicture((cw, ch, rgb), width, height, lit)
 
     def test_a_failed_whole_save_says_so_and_keeps_the_old_file(self):
-        self.paste_row(PLACED_ROW)
+        self.open_row(PLACED_ROW)
         # A file without any write bit cannot be replaced, not even by root.
         target = os.path.join(self.dir, "whole.png")
         old = b"the screenshot saved last week"
