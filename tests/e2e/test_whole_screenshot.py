@@ -26,8 +26,8 @@ import tempfile
 import unittest
 
 from expected_pictures import WithRunningSorvane, bmp_pixels
-from sorvane_app import DISPLAY_AREA, TOGGLE_BUTTON, WHOLE_SAVE_DIALOG_TITLE, decode_rgb
-from xvfb_session import wait_file_written, wait_until
+from sorvane_app import DISPLAY_AREA, TOGGLE_BUTTON, WHOLE_SAVE_DIALOG_TITLE, decode_rgb, native_path
+from xvfb_session import under_wine, wait_file_written, wait_process_ends, wait_until
 
 # The reference rows these tests use: a 2560 x 1440 desktop taken at 150 %,
 # as the card was placed, and one moved by hand after placing.
@@ -201,6 +201,29 @@ class WholeScreenshotTest(WithRunningSorvane):
                 self.session.key(self.app.window, "ctrl+shift+c")
                 (cw, ch, rgb, _alpha), _targets = self.clipboard_png()
                 self.assertPicture((cw, ch, rgb), width, height, lit)
+
+    @unittest.skipUnless(under_wine(), "only Windows lets another program hold the clipboard open")
+    def test_a_copy_while_another_program_holds_the_clipboard_says_so(self):
+        width, height, lit = self.open_row(PLACED_ROW)
+        marker = os.path.join(self.dir, "held")
+        holder = self.session.start([os.environ["SORVANE_WINDOWS_CLIPBOARD_HOLDER"],
+                                     native_path(marker)])
+        self.addCleanup(holder.kill)
+        wait_until(lambda: os.path.exists(marker) or holder.poll() is not None, 30,
+                   "the other program to open the clipboard")
+        self.assertIsNone(holder.poll(), "the other program could not open the clipboard")
+        self.session.key(self.app.window, "ctrl+shift+c")
+        message = self.app.message("复制整张截图")
+        self.session.key(message, "Return")
+        self.assertTrue(self.session.wait_window_gone(message))
+        self.assertNotIn("image/png", self.xclip_out("TARGETS").decode(errors="replace").split())
+
+        # Once the other program has let it go, the same copy goes through.
+        holder.kill()
+        wait_process_ends(holder)
+        self.session.key(self.app.window, "ctrl+shift+c")
+        (cw, ch, rgb, _alpha), _targets = self.clipboard_png()
+        self.assertPicture((cw, ch, rgb), width, height, lit)
 
     def test_a_failed_whole_save_says_so_and_keeps_the_old_file(self):
         self.open_row(PLACED_ROW)
