@@ -41,5 +41,5 @@ until import -window "$window" "$shot" && [ "$(identify -format '%k' "$shot")" -
   sleep 0.1
 done
 echo "No display here: Sorvane ran in a virtual X server; its window: $shot"
-xdotool windowactivate --sync "$window" key Escape >/dev/null 2>&1 || kill "$program_pid"
+xdotool windowfocus --sync "$window" key Escape >/dev/null 2>&1 || kill "$program_pid"
 wait "$program_pid"
